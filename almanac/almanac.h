@@ -1,0 +1,19 @@
+#pragma once
+// The service's sun-and-moon almanac: fetch, normalise, read.
+#include "common/context.h"
+#include <QString>
+
+namespace nimbora {
+
+// AlmanacUrlPrefix + month without leading zero + "#aktp".
+QString almanacAddress(int month);
+
+// The five replacements that turn the page's text form into short lines.
+QString normaliseAlmanacText(const QString &text);
+
+void DownloadNapHold(Context &ctx);
+void ParseNapHold(Context &ctx);
+
+extern const char *const PngCollectionHoldNames[4];
+
+} // namespace nimbora

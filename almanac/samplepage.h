@@ -1,0 +1,18 @@
+#pragma once
+// A realistic month page of the almanac for a given day: what the fake web
+// server serves to tests and to the demo.
+#include <QByteArray>
+#include <QDate>
+
+namespace nimbora {
+
+struct AlmanacPageOptions {
+    bool lfOnly = false;        // LF line ends instead of CR LF
+    bool withDayLine = true;    // today's calendar cell
+    bool withMarker = true;     // today's data block marker
+    int linesAfterMarker = 3;   // sun line, line between, moon line
+};
+
+QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &options = {});
+
+} // namespace nimbora

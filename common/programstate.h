@@ -1,0 +1,31 @@
+#pragma once
+// The program state that lives for the whole run.
+#include "lines.h"
+#include <QDate>
+#include <QString>
+#include <memory>
+
+namespace nimbora {
+
+struct ProgramState {
+    QString Varos;
+    QString Favorite1, Favorite2, Favorite3, Favorite4;
+    int Theme = 1;
+    int Transparency = 160;
+    int StartCount = 0;
+    int TrayLeft = 0;
+    int TrayTop = 0;
+    QDate Today;
+    quint16 TodayMonth = 0;
+    quint16 TodayDay = 0;
+    // Created by the start sequence; null before, so that nothing reads a
+    // list that does not exist yet.
+    std::unique_ptr<LineList> WeatherLines;
+    LineList NapHoldLines;
+
+    // Favourite slot k (1 ... 4); any other k throws std::out_of_range.
+    QString &favorite(int k);
+    const QString &favorite(int k) const;
+};
+
+} // namespace nimbora

@@ -1,0 +1,62 @@
+#pragma once
+// Window-manager behaviour the widget expects, on X11 (and harmless no-ops
+// on other Qt platforms such as offscreen).
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace nimbora {
+
+// Edge snapping: when a move keeps the size and the new left or top is not
+// 0, compare with the work area in four steps (left, top, right, bottom),
+// each on the result of the one before; |d| < distance snaps.
+QPoint snapToWorkArea(QPoint topLeft, QSize size, const QRect &workArea, int distance = 10);
+
+// Work area (desktop less panels) of the monitor that holds the point.
+QRect workAreaAt(QPoint point);
+// Width of the whole virtual desktop; height of the primary work area.
+int virtualDesktopWidth();
+int primaryWorkAreaHeight();
+
+// Moves a top-level window with its size unchanged, through the snapping.
+void moveSnapped(QWidget *window, QPoint topLeft);
+
+// Cuts the window to the pixels of the picture that are not fully
+// transparent (an X shape: the rest is neither drawn nor takes the pointer).
+void applyShapeFromAlpha(QWidget *window, const QImage &picture);
+// Cuts the window to the pixels that are not exactly the key colour.
+void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key);
+
+// Whole-window opacity 0 ... 255 (the _NET_WM_WINDOW_OPACITY property).
+void setWindowAlpha(QWidget *window, int alpha);
+int windowAlpha(const QWidget *window);
+
+// No taskbar or pager entry for this window.
+void setSkipTaskbar(QWidget *window);
+
+// Sets the X window class of every window created from now on. Call before
+// the first window exists.
+void setWindowClassForNewWindows(const QString &className);
+
+// Finds a top-level window (hidden ones too, and one level below a window
+// manager's frame) by X window class and title; 0 when none.
+unsigned long findTopLevelWindow(const QString &className, const QString &title);
+// Raises and activates that window when it is mapped; leaves a hidden one
+// hidden.
+void bringToForeground(unsigned long window);
+
+// Makes the window the active window with the keyboard focus.
+void activateWithFocus(QWidget *window);
+
+// Opens an address in the user's default browser; the answer is not looked at.
+void OpenUrl(const QString &url);
+
+// Installs the error report: a message box titled "Nimbora+" with the
+// error's message.
+void installErrorReportBox();
+
+} // namespace nimbora

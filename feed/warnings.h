@@ -1,0 +1,20 @@
+#pragma once
+// Cold and hot warnings next to the temperature.
+#include "common/display.h"
+#include <QString>
+
+namespace nimbora {
+
+struct WarningBand {
+    int pictureIndex; // -1: picture hidden
+    QString hint;     // "Figyelem!" CR second line, or empty
+};
+
+// The band of a temperature; bounds as the table gives them.
+WarningBand warningBandFor(double t);
+
+extern const char *const PngCollectionAlertNames[6];
+
+void ShowAlertHom(Display &display, const QString &temperatureText);
+
+} // namespace nimbora

@@ -1,0 +1,20 @@
+#pragma once
+// Plain-HTTP access: an availability probe and a body download, each on a
+// fresh handle, never from a cache, honouring the user's proxy environment.
+#include <QByteArray>
+#include <QString>
+
+namespace nimbora {
+
+// True when the server answered with status exactly "200" or "302".
+// Adds "http://" in front when the lower-cased address holds none.
+bool CheckUrl(const QString &url);
+
+// The body as received, whatever the status; empty when nothing opens.
+QByteArray DownloadUrl(const QString &url);
+
+// What goes on the wire for an address: characters a URL cannot carry are
+// percent-escaped (non-ASCII as UTF-8 bytes) and the "#..." fragment is cut.
+QByteArray requestUrlFor(const QString &address);
+
+} // namespace nimbora

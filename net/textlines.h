@@ -1,0 +1,26 @@
+#pragma once
+// Bytes to lines and lines to text, with windows-1250 standing for the
+// system's ANSI code page.
+#include "common/lines.h"
+#include <QByteArray>
+#include <QString>
+
+namespace nimbora {
+
+// Decodes by byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE; the mark is
+// dropped) or, without one, one character per byte in windows-1250, then
+// splits with TextToLines.
+void LinesFromBytes(const QByteArray &buffer, LineList &list);
+
+// Every line followed by CR LF; an empty list gives the empty text.
+QString LinesToText(const LineList &list);
+
+// Lines end at CR LF, lone CR or lone LF; a NUL ends the text.
+void TextToLines(LineList &list, const QString &text);
+
+// windows-1250: every byte becomes exactly one character (undefined bytes
+// included); a character the code page cannot hold encodes as "?".
+QString decodeAnsi(const QByteArray &bytes);
+QByteArray encodeAnsi(const QString &text);
+
+} // namespace nimbora
