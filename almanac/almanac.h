@@ -14,6 +14,4 @@ QString normaliseAlmanacText(const QString &text);
 void DownloadNapHold(Context &ctx);
 void ParseNapHold(Context &ctx);
 
-extern const char *const PngCollectionHoldNames[4];
-
 } // namespace nimbora

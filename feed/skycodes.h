@@ -14,10 +14,6 @@ struct SkyCode {
 // The known codes; nullptr for 0 and any code not in the table.
 const SkyCode *findSkyCode(int code);
 
-// Item names of the two sky collections, index 0 ... 27.
-extern const char *const PngCollectionNimboraNames[28];
-extern const char *const PngCollectionNimboraNewNames[28];
-
 void ShowSkyCode(Context &ctx, const QString &codeText);
 
 } // namespace nimbora

@@ -13,8 +13,6 @@ struct WarningBand {
 // The band of a temperature; bounds as the table gives them.
 WarningBand warningBandFor(double t);
 
-extern const char *const PngCollectionAlertNames[6];
-
 void ShowAlertHom(Display &display, const QString &temperatureText);
 
 } // namespace nimbora
