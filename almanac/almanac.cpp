@@ -1,0 +1,138 @@
+#include "almanac.h"
+
+#include "common/lines.h"
+#include "common/sites.h"
+
+namespace nimbora {
+
+namespace {
+
+const QString Marker = QStringLiteral("<divclass='nap_adat'>");
+
+struct MoonPhase {
+    int nameLength; // bytes of the UTF-8 name, read one character per byte
+    int pictureIndex;
+    const char *hint; // UTF-8
+};
+
+// The phase is told by the length of its name alone: the page is decoded one
+// character per byte, so the UTF-8 names measure 7, 8, 11 and 13.
+constexpr MoonPhase MoonPhases[] = {
+    {7, 0, "Holdfázis: Újhold"},
+    {8, 2, "Holdfázis: Telehold"},
+    {11, 1, "Holdfázis: Első negyed"},
+    {13, 3, "Holdfázis: Utolsó negyed"},
+};
+
+const MoonPhase *phaseByNameLength(qsizetype length)
+{
+    for (const MoonPhase &p : MoonPhases)
+        if (p.nameLength == length)
+            return &p;
+    return nullptr;
+}
+
+// A copy of a sun or moon line with the markup that surrounds the times
+// removed; an em dash stands for a missing time and takes a time's width.
+QString cleanTimeLine(QString line)
+{
+    line.remove(QStringLiteral("</div>"));
+    line.remove(QStringLiteral("&nbsp;"));
+    line.replace(QStringLiteral("&#8212;"), QStringLiteral("--:--"));
+    return line;
+}
+
+void showPhase(Display &display, const QString &linkLine)
+{
+    QString name = linkLine;
+    const qsizetype quote = name.indexOf(QLatin1Char('"'));
+    if (quote >= 0)
+        name.remove(0, quote + 1);
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        name.truncate(colon);
+    if (const MoonPhase *p = phaseByNameLength(name.size())) {
+        display.setPicture(Element::ImageHoldFazis, {Collection::PngCollectionHold, p->pictureIndex});
+        display.setHint(Element::ImageHoldFazis, QString::fromUtf8(p->hint));
+    }
+    // An unknown length shows whatever picture the image had before.
+    display.setShown(Element::ImageHoldFazis, true);
+    display.repaintNow(Element::ImageHoldFazis);
+}
+
+void showTimes(Display &display, const QString &line, Element first, const char *firstHint,
+               Element second, const char *secondHint)
+{
+    const QString cleaned = cleanTimeLine(line);
+    // A short line gives what it has; mid() never reads past the end.
+    const QString a = cleaned.mid(0, 5);
+    const QString b = cleaned.mid(5, 5);
+    display.setText(first, a);
+    display.setHint(first, QString::fromUtf8(firstHint) + a);
+    display.setText(second, b);
+    display.setHint(second, QString::fromUtf8(secondHint) + b);
+}
+
+} // namespace
+
+QString almanacAddress(int month)
+{
+    return almanacUrlPrefix() + QString::number(month) + QLatin1String(AlmanacUrlAnchor);
+}
+
+QString normaliseAlmanacText(const QString &text)
+{
+    QString s = text;
+    s.remove(QLatin1Char('\t'));
+    s.remove(QLatin1Char(' '));
+    s.replace(QLatin1String(">"), QLatin1String(">\r"));
+    s.replace(QChar(0x0151), QLatin1Char('o'));
+    // One left-to-right pass: a run of three CRs becomes two.
+    s.replace(QLatin1String("\r\r"), QLatin1String("\r"));
+    return s;
+}
+
+void ParseNapHold(Context &ctx)
+{
+    Display &display = ctx.display;
+    LineList &lines = ctx.state.NapHoldLines;
+
+    display.setShown(Element::ImageHoldFazis, false);
+
+    const QString day = QString::number(ctx.state.TodayDay);
+    const QString plainDay = day + QStringLiteral("</div>");
+    const QString phaseDay = day + QStringLiteral("<ahref");
+    const qsizetype cut = day.size() + 6;
+
+    for (qsizetype n = lines.size(); n > 0; --n) {
+        // Copies, not references: the display may run code that replaces
+        // the list.
+        const QString first = lineAt(lines, 0);
+        const QString head = first.left(cut);
+        if (head == plainDay)
+            break;
+        if (head == phaseDay) {
+            showPhase(display, first);
+            break;
+        }
+        deleteLine(lines, 0);
+    }
+
+    for (qsizetype n = lines.size(); n > 0; --n) {
+        if (lineAt(lines, 0) == Marker)
+            break;
+        deleteLine(lines, 0);
+    }
+    deleteLine(lines, 0); // the marker
+
+    showTimes(display, lineAt(lines, 0), Element::LabelNapkelte,
+              "A napkelte időpontja: ", Element::LabelNapnyugta, "A napnyugta időpontja: ");
+
+    deleteLine(lines, 0);
+    deleteLine(lines, 0);
+
+    showTimes(display, lineAt(lines, 0), Element::LabelHoldkelte,
+              "A holdkelte időpontja: ", Element::LabelHoldnyugta, "A holdnyugta időpontja: ");
+}
+
+} // namespace nimbora
