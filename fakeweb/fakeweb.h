@@ -17,6 +17,7 @@ struct FakeResponse {
     QByteArray contentType = "text/html";
     int delayMs = 0;              // wait before answering
     bool stall = false;           // send the head, then nothing until stopped
+    int stallAfterBodyBytes = 0;  // with stall: this much of the body goes first
     bool closeWithoutAnswer = false;
 };
 
@@ -52,8 +53,12 @@ public:
     void setHandler(const QByteArray &path, Handler handler);
     void clearRoutes();
 
+    // Every request in the order it arrived (logged before it is answered).
     QList<LoggedRequest> requests() const;
     void clearLog();
+
+    // Percent-decodes one "name=value" field of a query ("" when absent).
+    static QByteArray queryValue(const QByteArray &query, const QByteArray &name);
 
 private:
     struct Impl;

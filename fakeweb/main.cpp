@@ -1,0 +1,57 @@
+// The sample data server for the demo: run it, point http_proxy at the port
+// it prints, and the widget shows made-up but plausible weather.
+#include "fakeweb/fakeweb.h"
+#include "fakeweb/sampledata.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <pthread.h>
+
+int main(int argc, char **argv)
+{
+    quint16 port = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            bool ok = false;
+            const uint value = QByteArray(argv[++i]).toUInt(&ok);
+            if (!ok || value > 65535) {
+                std::fprintf(stderr, "nimbora-fakeweb: bad port \"%s\"\n", argv[i]);
+                return 2;
+            }
+            port = quint16(value);
+        } else {
+            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N]\n");
+            return 2;
+        }
+    }
+
+    // Block the stop signals before any thread starts, so that only the
+    // sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    nimbora::testing::FakeWeb web;
+    nimbora::testing::serveSampleData(web);
+    if (!web.start(port)) {
+        std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::printf("%u\n", unsigned(web.port()));
+    std::fflush(stdout);
+    std::fprintf(stderr, "nimbora-fakeweb: serving sample data; http_proxy=%s%s\n", web.proxyUrl().constData(),
+                 nimbora::testing::hasAlmanacSample() ? "" : " (almanac page is a stand-in)");
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    web.stop();
+    return 0;
+}

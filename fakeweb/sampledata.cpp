@@ -1,0 +1,98 @@
+#include "fakeweb/sampledata.h"
+
+#ifdef NIMBORA_HAVE_ALMANAC_SAMPLE
+#include "almanac/samplepage.h"
+#endif
+
+#include <array>
+
+namespace nimbora::testing {
+
+namespace {
+
+// Codes the portal really sends, day and night, fair and foul.
+constexpr std::array SkyCodes = {10, 11, 21, 22, 23, 30, 41, 42, 43, 51, 52, 61,
+                                 62, 81, 83, 90, 100, 310, 321, 322, 323, 381};
+
+quint32 fnv1a(const QByteArray &bytes)
+{
+    quint32 hash = 2166136261u;
+    for (char c : bytes) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace
+
+SampleWeather sampleWeatherFor(const QString &place)
+{
+    if (place == QStringLiteral("Budapest I. ker"))
+        return {21, 22};
+    const quint32 hash = fnv1a(place.toUtf8());
+    SampleWeather weather;
+    weather.skyCode = SkyCodes[hash % SkyCodes.size()];
+    // -12 ... 36: wide enough that every warning band turns up somewhere.
+    weather.temperature = int((hash / quint32(SkyCodes.size())) % 49) - 12;
+    return weather;
+}
+
+QByteArray sampleFeedDocument(const QString &place)
+{
+    const SampleWeather weather = sampleWeatherFor(place);
+    const QByteArray name = place.toHtmlEscaped().toUtf8();
+    QByteArray doc;
+    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    doc += "<rss version=\"2.0\">\r\n";
+    doc += "  <channel>\r\n";
+    doc += "    <title>Id\xC5\x91k\xC3\xA9p - " + name + "</title>\r\n";
+    doc += "    <link>http://www.idokep.hu/</link>\r\n";
+    doc += "    <description>Aktu\xC3\xA1lis id\xC5\x91j\xC3\xA1r\xC3\xA1s</description>\r\n";
+    doc += "    <item>\r\n";
+    doc += "\t\t<varos>" + name + "</varos>\r\n";
+    doc += "\t\t<sky>" + QByteArray::number(weather.skyCode) + "</sky>\r\n";
+    doc += "\t\t<temp>" + QByteArray::number(weather.temperature) + "</temp>\r\n";
+    doc += "    </item>\r\n";
+    doc += "  </channel>\r\n";
+    doc += "</rss>\r\n";
+    return doc;
+}
+
+bool hasAlmanacSample()
+{
+#ifdef NIMBORA_HAVE_ALMANAC_SAMPLE
+    return true;
+#else
+    return false;
+#endif
+}
+
+QByteArray sampleAlmanacPage(const QDate &today)
+{
+#ifdef NIMBORA_HAVE_ALMANAC_SAMPLE
+    return almanacSamplePage(today);
+#else
+    return "<html>\r\n<head><title>Nap- \xC3\xA9s holdkelte</title></head>\r\n<body>\r\n"
+           "<p>" + today.toString(Qt::ISODate).toUtf8() + "</p>\r\n</body>\r\n</html>\r\n";
+#endif
+}
+
+void serveSampleData(FakeWeb &web)
+{
+    web.setHandler(SampleFeedPath, [](const LoggedRequest &request) {
+        FakeResponse response;
+        response.contentType = "text/xml; charset=utf-8";
+        const QString place = QString::fromUtf8(FakeWeb::queryValue(request.query, "varos"));
+        response.body = sampleFeedDocument(place);
+        return response;
+    });
+    web.setHandler(SampleAlmanacPath, [](const LoggedRequest &) {
+        FakeResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = sampleAlmanacPage(QDate::currentDate());
+        return response;
+    });
+}
+
+} // namespace nimbora::testing
