@@ -1,0 +1,22 @@
+#pragma once
+// The settlement catalogue that the place list offers, in its stored order,
+// and the look-ups that the place list's completion makes in it.
+#include <QString>
+#include <QStringList>
+
+namespace nimbora {
+
+// The 3,208 names, loaded once from the compiled-in data file. The order is
+// part of the data: completion takes the first entry that fits, and an empty
+// place preselects entry 0. Never sort it.
+const QStringList &settlementCatalogue();
+
+// Index of the first entry that begins with prefix, letter case ignored
+// (Hungarian accented capitals included); -1 when none does. An empty prefix
+// begins every entry.
+int firstEntryStartingWith(const QStringList &entries, const QString &prefix);
+
+// Index of the first entry equal to name, letter case ignored; -1 when none.
+int firstEntryEqualTo(const QStringList &entries, const QString &name);
+
+} // namespace nimbora
