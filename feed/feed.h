@@ -5,6 +5,14 @@
 
 namespace nimbora {
 
+// OnlineFlag, kept in the tray icon's tag, and the refresh intervals that
+// go with it.
+inline constexpr int OnlineTag = 1;
+inline constexpr int OfflineTag = 0;
+inline constexpr int OnlineIntervalMs = 60000;
+inline constexpr int OfflineIntervalMs = 180000;
+inline constexpr int OutageBalloonMs = 5000;
+
 QString VarosToUrl(const QString &name);
 
 // FeedUrlPrefix followed by VarosToUrl(varos), built afresh at every use.
@@ -12,5 +20,13 @@ QString feedAddress(const QString &varos);
 
 void DownloadWeather(Context &ctx, const QString &url);
 void ParseWeather(Context &ctx);
+
+// Removes every tab and then every space from the lines, through their
+// text form; a line of blanks becomes an empty line.
+void normaliseFeedLines(LineList &lines);
+
+// WeatherLines, created empty if the start sequence has not made it yet, so
+// that a fetch or reading never works on a missing list.
+LineList &weatherLines(ProgramState &state);
 
 } // namespace nimbora

@@ -1,0 +1,74 @@
+#include "warnings.h"
+
+#include "common/convert.h"
+
+#include <limits>
+
+namespace nimbora {
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// Cold bounds are inclusive at the top, hot bounds at the bottom; the bands
+// are tried in this order and do not overlap.
+struct Band {
+    double low;
+    bool lowInclusive;
+    double high;
+    bool highInclusive;
+    int pictureIndex; // -1: hidden
+    const char *secondLine; // UTF-8
+};
+
+constexpr Band Bands[] = {
+    {-Inf, false, -10, true, 0, "Erősen fagyos hőmérséklet!"},
+    {-10, false, -5, true, 1, "Fagyos hőmérséklet!"},
+    {-5, false, 0, true, 1, "Fagypont alatti hőmérséklet!"},
+    {0, false, 5, true, 2, "Fagypont közeli hőmérséklet!"},
+    {5, false, 27, false, -1, nullptr},
+    {27, true, 30, false, 3, "Magas hőmérséklet!"},
+    {30, true, 35, false, 4, "Nagyon magas hőmérséklet!"},
+    {35, true, Inf, true, 5, "Extrém magas hőmérséklet!"},
+};
+
+bool inBand(const Band &b, double t)
+{
+    const bool aboveLow = b.lowInclusive ? t >= b.low : t > b.low;
+    const bool belowHigh = b.highInclusive ? t <= b.high : t < b.high;
+    return aboveLow && belowHigh;
+}
+
+} // namespace
+
+WarningBand warningBandFor(double t)
+{
+    for (const Band &b : Bands) {
+        if (!inBand(b, t))
+            continue;
+        if (b.pictureIndex < 0)
+            return {-1, QString()};
+        return {b.pictureIndex,
+                QStringLiteral("Figyelem!\r") + QString::fromUtf8(b.secondLine)};
+    }
+    // Only NaN gets here, and StrToFloat never yields one.
+    return {-1, QString()};
+}
+
+void ShowAlertHom(Display &display, const QString &temperatureText)
+{
+    const double t = StrToFloat(temperatureText);
+    const WarningBand band = warningBandFor(t);
+    if (band.pictureIndex >= 0) {
+        display.setPicture(Element::ImageAlertHom, {Collection::PngCollectionAlert, band.pictureIndex});
+        display.setShown(Element::ImageAlertHom, true);
+        display.setHint(Element::ImageAlertHom, band.hint);
+    } else {
+        // The picture stays; it is only hidden.
+        display.setShown(Element::ImageAlertHom, false);
+        display.setHint(Element::ImageAlertHom, QString());
+    }
+    display.repaintNow(Element::ImageAlertHom);
+}
+
+} // namespace nimbora
