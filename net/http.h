@@ -17,4 +17,8 @@ QByteArray DownloadUrl(const QString &url);
 // percent-escaped (non-ASCII as UTF-8 bytes) and the "#..." fragment is cut.
 QByteArray requestUrlFor(const QString &address);
 
+// The address the probe asks for: unchanged when its lower-cased copy holds
+// "http://" anywhere, else with "http://" in front.
+QString probeAddress(const QString &url);
+
 } // namespace nimbora

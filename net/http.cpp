@@ -1,0 +1,192 @@
+#include "net/http.h"
+#include "net/httptesting.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+namespace nimbora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Each read hands over at most this much, as the original client asked for.
+constexpr long ReadChunkBytes = 16383;
+
+std::atomic<int> connectTimeoutMs{DefaultHttpTimeoutMs};
+std::atomic<int> stallTimeoutMs{DefaultHttpTimeoutMs};
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+enum class Kind { Probe, Download };
+
+struct Transfer {
+    explicit Transfer(Kind kind) : kind(kind) {}
+
+    Kind kind;
+    QByteArray body;
+    QByteArray status;          // code of the last status line, as text
+    bool informational = false; // that status line was a 1xx
+    bool headComplete = false;  // a final response head has ended
+    std::optional<Clock::time_point> lastActivity;
+
+    void noteActivity() { lastActivity = Clock::now(); }
+};
+
+size_t onHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t bytes = size * count;
+    t->noteActivity();
+    const QByteArrayView line(data, qsizetype(bytes));
+    if (line.startsWith("HTTP/")) {
+        // "HTTP/1.1 302 Found": the code is the second word.
+        const QByteArray text = line.toByteArray().trimmed();
+        const qsizetype space = text.indexOf(' ');
+        QByteArray code = space >= 0 ? text.mid(space + 1) : QByteArray();
+        const qsizetype end = code.indexOf(' ');
+        if (end >= 0)
+            code.truncate(end);
+        t->status = code;
+        t->informational = code.startsWith('1');
+        t->headComplete = false;
+    } else if (line == "\r\n" || line == "\n") {
+        if (!t->informational) {
+            t->headComplete = true;
+            // The probe wants the head only; stop before any body comes.
+            if (t->kind == Kind::Probe)
+                return 0;
+        }
+    }
+    return bytes;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t bytes = size * count;
+    t->noteActivity();
+    if (t->kind == Kind::Probe)
+        return 0;
+    const qsizetype room = HttpBodyLimit - t->body.size();
+    if (qsizetype(bytes) > room) {
+        // Keep what fits and end the read as a failed one.
+        t->body.append(data, room);
+        return 0;
+    }
+    t->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+// Called once the connection stands, before the request goes out: from
+// here on the stall clock runs.
+int onConnected(void *user, char *, char *, int, int)
+{
+    static_cast<Transfer *>(user)->noteActivity();
+    return CURL_PREREQFUNC_OK;
+}
+
+int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *t = static_cast<const Transfer *>(user);
+    if (!t->lastActivity)
+        return 0; // still connecting: the connect time-out governs
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *t->lastActivity);
+    return silent.count() >= stallTimeoutMs.load() ? 1 : 0;
+}
+
+// One request on a handle of its own, closed before returning.
+void perform(const QString &address, const char *agent, Transfer &transfer)
+{
+    initCurlOnce();
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return;
+    const QByteArray url = requestUrlFor(address);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, ReadChunkBytes);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs.load()));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    // Whatever the outcome, the transfer holds what arrived; the caller
+    // decides what counts.
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+}
+
+bool isUnsafeInUrl(quint8 b)
+{
+    return b <= 0x20 || b >= 0x7F || std::strchr("\"<>\\^`{|}", b) != nullptr;
+}
+
+} // namespace
+
+void setHttpTimeoutsForTesting(int connectMs, int stallMs)
+{
+    connectTimeoutMs = connectMs > 0 ? connectMs : DefaultHttpTimeoutMs;
+    stallTimeoutMs = stallMs > 0 ? stallMs : DefaultHttpTimeoutMs;
+}
+
+QString probeAddress(const QString &url)
+{
+    if (url.toLower().contains(QLatin1String("http://")))
+        return url;
+    return QStringLiteral("http://") + url;
+}
+
+QByteArray requestUrlFor(const QString &address)
+{
+    const qsizetype fragment = address.indexOf(QLatin1Char('#'));
+    const QByteArray bytes = (fragment >= 0 ? address.left(fragment) : address).toUtf8();
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    QByteArray url;
+    url.reserve(bytes.size());
+    for (char c : bytes) {
+        const quint8 b = quint8(c);
+        if (isUnsafeInUrl(b)) {
+            url.append('%');
+            url.append(Hex[b >> 4]);
+            url.append(Hex[b & 0x0F]);
+        } else {
+            url.append(c);
+        }
+    }
+    return url;
+}
+
+bool CheckUrl(const QString &url)
+{
+    Transfer transfer(Kind::Probe);
+    perform(probeAddress(url), "InetURL:/1.0", transfer);
+    return transfer.headComplete && (transfer.status == "200" || transfer.status == "302");
+}
+
+QByteArray DownloadUrl(const QString &url)
+{
+    Transfer transfer(Kind::Download);
+    perform(url, "MSIE", transfer);
+    return transfer.body;
+}
+
+} // namespace nimbora

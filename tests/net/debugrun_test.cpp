@@ -1,0 +1,114 @@
+#include "common/errors.h"
+#include "net/debugrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace nimbora;
+
+struct SwitchCase {
+    QStringList arguments;
+    bool on;
+};
+
+TEST(IsDebugRun, FirstArgumentOnlyAnyLetterCase)
+{
+    const SwitchCase cases[] = {
+        {{"nimbora", "--debug"}, true},
+        {{"nimbora", "--DEBUG"}, true},
+        {{"nimbora", "--DeBuG", "x"}, true},
+        {{"nimbora"}, false},
+        {{}, false},
+        {{"nimbora", "x", "--debug"}, false},
+        {{"nimbora", "-debug"}, false},
+        {{"nimbora", "--debug=1"}, false},
+        {{"nimbora", " --debug"}, false},
+        {{"nimbora", ""}, false},
+    };
+    for (const auto &c : cases) {
+        setCommandLine(c.arguments);
+        EXPECT_EQ(IsDebugRun(), c.on) << c.arguments.join(' ').toStdString();
+    }
+    // Decided afresh at every call.
+    setCommandLine({"nimbora", "--debug"});
+    EXPECT_TRUE(IsDebugRun());
+    setCommandLine({"nimbora"});
+    EXPECT_FALSE(IsDebugRun());
+}
+
+class DumpTest : public ::testing::Test {
+protected:
+    QByteArray bytesOf(const QString &name)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DumpTest, TextDumpIsWindows1250WithCrLf)
+{
+    const QString name = dir.filePath("_debug_nimbora_2.txt");
+    writeTextDump(name, {"=== URL ===", QString::fromUtf8("http://h/?varos=Balatonfűzfo Ő ☃"), "",
+                         "a\r\nb\r\n"});
+    EXPECT_EQ(bytesOf("_debug_nimbora_2.txt"),
+              QByteArray("=== URL ===\r\nhttp://h/?varos=Balatonf\xFBzfo \xD5 ?\r\n\r\na\r\nb\r\n\r\n"));
+    // Writing again replaces, never appends.
+    writeTextDump(name, {});
+    EXPECT_EQ(bytesOf("_debug_nimbora_2.txt"), QByteArray());
+}
+
+TEST_F(DumpTest, RawDumpHoldsTheBytesExactly)
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    writeRawDump(dir.filePath("_debug_nimbora_1.txt"), bytes);
+    EXPECT_EQ(bytesOf("_debug_nimbora_1.txt"), bytes);
+    writeRawDump(dir.filePath("_debug_nimbora_1.txt"), "x");
+    EXPECT_EQ(bytesOf("_debug_nimbora_1.txt"), "x");
+}
+
+TEST_F(DumpTest, RelativeNameLandsInWorkingDirectory)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    writeTextDump("_debug_nap_hold_2_.txt", {"x"});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(bytesOf("_debug_nap_hold_2_.txt"), "x\r\n");
+}
+
+TEST_F(DumpTest, UnwritablePlaceThrowsIoErrorNamingTheFile)
+{
+    // A directory that is not there cannot take a file, whoever runs this.
+    const QString missing = dir.filePath("no-such-dir/_debug_nimbora_2.txt");
+    // A directory in place of the file cannot be opened for writing either.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("_debug_nimbora_1.txt"));
+    const QString occupied = dir.filePath("_debug_nimbora_1.txt");
+    const QString cases[] = {missing, occupied};
+    for (const QString &name : cases) {
+        try {
+            writeTextDump(name, {"x"});
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const IoError &e) {
+            EXPECT_TRUE(e.message().contains(QFileInfo(name).fileName())) << e.message().toStdString();
+        }
+        EXPECT_THROW(writeRawDump(name, "x"), IoError);
+    }
+}
+
+TEST_F(DumpTest, ReadOnlyDirectoryThrowsIoError)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_THROW(writeTextDump(dir.filePath("_debug_nimbora_2.txt"), {"x"}), IoError);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
