@@ -1,0 +1,154 @@
+#include "pictures/gen/contactsheet.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+
+#include "pictures/catalog.h"
+
+namespace nimbora {
+
+namespace {
+
+constexpr int margin = 16;
+constexpr int sheetWidth = 1480;
+
+struct Cell {
+    QString title;
+    QImage one;
+    QImage two;
+};
+
+void checker(QPainter &p, const QRect &r)
+{
+    p.save();
+    p.setClipRect(r);
+    for (int y = r.top(); y < r.bottom(); y += 8) {
+        for (int x = r.left(); x < r.right(); x += 8) {
+            const bool dark = ((x - r.left()) / 8 + (y - r.top()) / 8) % 2;
+            p.fillRect(QRect(x, y, 8, 8), dark ? QColor(204, 204, 204) : QColor(240, 240, 240));
+        }
+    }
+    p.restore();
+}
+
+// Lays cells out in rows; each cell shows the 1x picture on the widget's
+// tone and on a checkerboard, and the 2x picture beside them when asked.
+int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell> &cells,
+                  bool showDouble)
+{
+    const QFont headFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    const QFont nameFont(QStringLiteral("DejaVu Sans"), 8);
+    if (p) {
+        p->setFont(headFont);
+        p->setPen(QColor(30, 30, 30));
+        p->drawText(margin, top + 16, heading);
+    }
+    int y = top + 26;
+    int x = margin;
+    int rowHeight = 0;
+    for (const Cell &cell : cells) {
+        const QSize s1 = cell.one.size();
+        const QSize s2 = showDouble ? cell.two.size() : QSize(0, 0);
+        const int w = qMax(2 * s1.width() + 12 + (showDouble ? s2.width() + 6 : 0), 110);
+        const int h = qMax(s1.height(), s2.height()) + 8 + 26;
+        if (x + w > sheetWidth - margin) {
+            x = margin;
+            y += rowHeight + 10;
+            rowHeight = 0;
+        }
+        if (p) {
+            const QRect a(x, y, s1.width() + 4, s1.height() + 4);
+            p->fillRect(a, QColor(104, 122, 142));
+            p->drawImage(x + 2, y + 2, cell.one);
+            const QRect b(a.right() + 5, y, s1.width() + 4, s1.height() + 4);
+            checker(*p, b);
+            p->drawImage(b.left() + 2, y + 2, cell.one);
+            if (showDouble) {
+                const QRect c(b.right() + 5, y, s2.width() + 4, s2.height() + 4);
+                p->fillRect(c, QColor(104, 122, 142));
+                p->drawImage(c.left() + 2, y + 2, cell.two);
+            }
+            p->setFont(nameFont);
+            p->setPen(QColor(20, 20, 20));
+            p->drawText(QRect(x, y + qMax(s1.height(), s2.height()) + 6, w, 28),
+                        Qt::AlignLeft | Qt::TextWordWrap, cell.title);
+        }
+        x += w + 10;
+        rowHeight = qMax(rowHeight, h);
+    }
+    return y + rowHeight + 14;
+}
+
+} // namespace
+
+bool writeContactSheet(const QString &pngDir, const QString &outFile)
+{
+    struct Section {
+        QString heading;
+        QList<Cell> cells;
+        bool showDouble;
+    };
+    QList<Section> sections;
+    bool ok = true;
+    auto load = [&](const QString &rel) {
+        QImage image(pngDir + QLatin1Char('/') + rel);
+        if (image.isNull()) {
+            std::fprintf(stderr, "missing %s\n", qPrintable(rel));
+            ok = false;
+        }
+        return image;
+    };
+    for (const catalog::SetInfo &info : catalog::allSets()) {
+        Section section{QString::fromLatin1(info.directory), {}, true};
+        if (info.set == PictureSet::Nimbora || info.set == PictureSet::NimboraNew)
+            section.showDouble = false;
+        for (int i = 0; i < info.entries.size(); ++i) {
+            const QString rel = QLatin1String(info.directory) + QLatin1Char('/');
+            section.cells.append({QStringLiteral("%1  %2").arg(i).arg(
+                                      QString::fromUtf8(info.entries[i].name)),
+                                  load(rel + catalog::itemFileName(i, false)),
+                                  load(rel + catalog::itemFileName(i, true))});
+        }
+        sections.append(section);
+    }
+    Section singles{QStringLiteral("single pictures"), {}, false};
+    for (const catalog::Single &single : catalog::singles()) {
+        const QString stem = QString::fromLatin1(single.stem);
+        if (stem.startsWith(QLatin1String("icon/")))
+            continue;
+        singles.cells.append({stem, load(stem + QStringLiteral(".png")),
+                              load(stem + QStringLiteral("@2x.png"))});
+    }
+    sections.append(singles);
+    Section icons{QStringLiteral("window icon"), {}, false};
+    for (int size : catalog::iconSizes()) {
+        const QString stem = QStringLiteral("icon/%1").arg(size);
+        icons.cells.append({stem, load(stem + QStringLiteral(".png")),
+                            load(stem + QStringLiteral("@2x.png"))});
+    }
+    sections.append(icons);
+
+    int height = margin;
+    for (const Section &s : sections)
+        height = layoutSection(nullptr, height, s.heading, s.cells, s.showDouble);
+
+    QImage sheet(sheetWidth, height + margin, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(250, 250, 250));
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    int y = margin;
+    for (const Section &s : sections)
+        y = layoutSection(&p, y, s.heading, s.cells, s.showDouble);
+    p.end();
+    if (!sheet.save(outFile, "png")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(outFile));
+        return false;
+    }
+    return ok;
+}
+
+} // namespace nimbora
