@@ -94,6 +94,54 @@ TEST_F(HttpTest, ProbeOfUnreachableProxyIsFalse)
     EXPECT_TRUE(DownloadUrl(QString(Host) + "/feed").isEmpty());
 }
 
+// A listener whose accept queue is full: further connection attempts get
+// no answer at all, as with a host that drops packets.
+class FullBacklog {
+public:
+    FullBacklog()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(listener, 0);
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len);
+        port = ntohs(a.sin_port);
+        for (int &fd : fillers) {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        }
+    }
+    ~FullBacklog()
+    {
+        for (int fd : fillers)
+            ::close(fd);
+        ::close(listener);
+    }
+    int listener = -1;
+    int fillers[4] = {};
+    quint16 port = 0;
+};
+
+TEST_F(HttpTest, ConnectionNotMadeInTimeFails)
+{
+    FullBacklog backlog;
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(backlog.port));
+    setHttpTimeoutsForTesting(500, 10000);
+    bool result = true;
+    QByteArray body = "x";
+    const qint64 ms = millisecondsOf([&] {
+        result = CheckUrl(QString(Host) + "/feed");
+        body = DownloadUrl(QString(Host) + "/feed");
+    });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_GE(ms, 900);
+    EXPECT_LT(ms, 5000);
+}
+
 TEST_F(HttpTest, ProbeOfServerThatClosesWithoutAnswerIsFalse)
 {
     FakeResponse r;
@@ -205,7 +253,7 @@ TEST_F(HttpTest, AgentStringPerCallKind)
     }
 }
 
-TEST_F(HttpTest, EveryCallUsesAFreshConnection)
+TEST_F(HttpTest, NothingIsCachedEveryCallReachesTheServer)
 {
     web.setRoute("/feed", answer(200));
     for (int i = 0; i < 3; ++i) {
@@ -257,13 +305,27 @@ TEST_F(HttpTest, FragmentIsNotSentButStaysWithTheCaller)
 
 TEST_F(HttpTest, PlaceNameIsEscapedOnTheRequestLine)
 {
+    struct Case {
+        QString place;
+        QByteArray query;
+    };
+    const Case cases[] = {
+        {"Budapest I. ker", "varos=Budapest%20I.%20ker"},
+        {QString::fromUtf8("Balatonfűzfo (Kenese) \"x\""), "varos=Balatonf%C5%B1zfo%20(Kenese)%20%22x%22"},
+        {"100% [a]", "varos=100%%20[a]"},
+    };
     web.setRoute("/rss/localweather.php", answer(200));
-    const QString address = QString(Host) + QString::fromUtf8("/rss/localweather.php?varos=Balatonfűzfo (Kenese) \"x\"");
-    EXPECT_TRUE(CheckUrl(address));
-    ASSERT_EQ(web.requests().size(), 1);
-    const auto logged = web.requests().first();
-    EXPECT_EQ(logged.query, "varos=Balatonf%C5%B1zfo%20(Kenese)%20%22x%22");
-    EXPECT_EQ(FakeWeb::queryValue(logged.query, "varos"), QByteArray("Balatonfűzfo (Kenese) \"x\""));
+    for (const auto &c : cases) {
+        web.clearLog();
+        const QString address = QString(Host) + "/rss/localweather.php?varos=" + c.place;
+        EXPECT_TRUE(CheckUrl(address)) << c.place.toStdString();
+        DownloadUrl(address);
+        ASSERT_EQ(web.requests().size(), 2);
+        for (const auto &logged : web.requests())
+            EXPECT_EQ(logged.query, c.query);
+    }
+    EXPECT_EQ(QString::fromUtf8(FakeWeb::queryValue("varos=Balatonf%C5%B1zfo", "varos")),
+              QString::fromUtf8("Balatonfűzfo"));
 }
 
 TEST_F(HttpTest, BodyOverTheLimitIsCut)
