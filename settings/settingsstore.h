@@ -7,9 +7,25 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
 #include <optional>
 
+QT_FORWARD_DECLARE_CLASS(QSettings)
+
 namespace nimbora {
+
+// The eleven value names, in the order the load reads them and in the order
+// the save writes them.
+inline constexpr std::array<const char *, 11> settingsLoadOrder = {
+    "varos",     "window_left", "window_top", "startcount",
+    "transparency", "theme",    "favorite1",  "favorite2",
+    "favorite3", "favorite4",   "napholdmenu"};
+inline constexpr std::array<const char *, 11> settingsSaveOrder = {
+    "window_left", "window_top", "transparency", "varos",
+    "startcount",  "theme",      "favorite1",    "favorite2",
+    "favorite3",   "favorite4",  "napholdmenu"};
 
 class SettingsStore {
 public:
@@ -19,27 +35,65 @@ public:
     QString filePath() const;
 
     // False when the store does not exist or cannot be read: the defaults
-    // stay. On success the values are read into memory.
+    // stay and value() finds nothing. On success the values are read into
+    // memory; later changes of the file are not seen until the next open().
+    // A file that QSettings reads only in part (stray lines) still opens
+    // with what it could read.
     bool open();
+    // Whether the store is present now (the file exists), readable or not.
     bool exists() const;
     // nullopt when missing. Throws SettingsError naming the value when it is
-    // stored as something other than a string.
+    // stored as something other than a string (a list, an @Variant, an
+    // @ByteArray, @Invalid(), or only a group of that name).
+    //
+    // Names compare without regard to letter case. When the file holds
+    // several spellings of one name (only possible by editing it by hand),
+    // the all-lowercase spelling wins, which is the one save() writes;
+    // without it, the spelling that sorts first by character code wins
+    // ("VAROS" before "Varos" before "vAROS").
     std::optional<QString> value(const QString &name) const;
 
-    // Writes these values (name, text), in order, replacing the whole store
-    // atomically: a crash leaves the old file or the new one. False when it
-    // cannot be written; nothing is reported and the next save tries again.
+    // Writes these values (name, text) as string values, replacing the whole
+    // store atomically: the new content is built aside and renamed over the
+    // old file after it has reached the disk, so a crash or a kill leaves
+    // the old file or the new one. Other spellings of the given names are
+    // removed; values and groups of other names are kept. Creates the
+    // directory when it is missing. False when it cannot be written, or
+    // when an existing store cannot be read (its other values would be
+    // lost): the old file stays as it was, nothing is reported, and the next
+    // save tries again. On success value() answers from the new content.
     bool save(const QList<QPair<QString, QString>> &values);
 
 private:
+    struct Entry {
+        QString name;
+        QVariant value;
+    };
+    void take(const QSettings &settings);
+
     QString m_path;
-    QList<QPair<QString, QString>> m_values;
-    QList<QString> m_nonString;
+    QList<Entry> m_entries;  // the values of the [General] group
+    QStringList m_groups;    // the names of the groups beside them
 };
 
 // Rules the load enforces.
+// Pulls the window back onto the desktop: past the right edge it is moved
+// in by its width, then a negative left becomes 0.
 int repairLeft(int left, int width, int desktopWidth);
+// The same for the top against the primary work area's height.
 int repairTop(int top, int height, int workAreaHeight);
+// A theme other than 1 or 2 becomes 1.
 int repairTheme(int theme);
+
+// A stored text as an integer by the strict conversion. Throws SettingsError
+// "Érvénytelen beállítás: <name> = '<text>' (<conversion message>)".
+int storedInt(const QString &name, const QString &text);
+
+// What the stored napholdmenu text asks of the sun-and-moon switch; the
+// comparison is exact, so "True" or "yes" leave the switch as designed.
+enum class NapHoldMenu { Show, Hide, Leave };
+NapHoldMenu napHoldMenu(const std::optional<QString> &text);
+// The text the save stores for the switch: "true" when checked.
+QString napHoldMenuText(bool checked);
 
 } // namespace nimbora

@@ -1,0 +1,54 @@
+#include "settingsstore.h"
+#include "common/convert.h"
+#include "common/errors.h"
+
+namespace nimbora {
+
+int repairLeft(int left, int width, int desktopWidth)
+{
+    if (left + width > desktopWidth)
+        left = desktopWidth - width;
+    if (left < 0)
+        left = 0;
+    return left;
+}
+
+int repairTop(int top, int height, int workAreaHeight)
+{
+    if (top + height > workAreaHeight)
+        top = workAreaHeight - height;
+    if (top < 0)
+        top = 0;
+    return top;
+}
+
+int repairTheme(int theme)
+{
+    return theme < 1 || theme > 2 ? 1 : theme;
+}
+
+int storedInt(const QString &name, const QString &text)
+{
+    try {
+        return StrToInt(text);
+    } catch (const ConvertError &e) {
+        throw SettingsError(QStringLiteral("Érvénytelen beállítás: %1 = '%2' (%3)")
+                                .arg(name, text, e.message()));
+    }
+}
+
+NapHoldMenu napHoldMenu(const std::optional<QString> &text)
+{
+    if (text == QStringLiteral("true"))
+        return NapHoldMenu::Show;
+    if (text == QStringLiteral("false"))
+        return NapHoldMenu::Hide;
+    return NapHoldMenu::Leave;
+}
+
+QString napHoldMenuText(bool checked)
+{
+    return checked ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace nimbora

@@ -1,0 +1,109 @@
+#include "common/errors.h"
+#include "settings/settingsstore.h"
+
+#include <gtest/gtest.h>
+
+using namespace nimbora;
+
+namespace {
+
+struct RepairCase {
+    int position, size, limit, expected;
+};
+
+TEST(SettingsRules, RepairLeftPullsTheWindowOntoTheDesktop)
+{
+    const RepairCase cases[] = {
+        {5000, 160, 1920, 1760}, // far right: flush with the right edge
+        {1761, 160, 1920, 1760}, // one pixel over
+        {1760, 160, 1920, 1760}, // exactly flush stays
+        {100, 160, 1920, 100},
+        {0, 160, 1920, 0},
+        {-1, 160, 1920, 0},
+        {-40, 160, 1920, 0},
+        {3000, 160, 3840, 3000}, // two monitors: the virtual desktop's width
+        {50, 160, 100, 0},       // desktop narrower than the window: left edge wins
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(repairLeft(c.position, c.size, c.limit), c.expected)
+            << "left " << c.position << " on " << c.limit;
+}
+
+TEST(SettingsRules, RepairTopPullsTheWindowIntoTheWorkArea)
+{
+    const RepairCase cases[] = {
+        {5000, 120, 1040, 920}, // below the work area: flush with its bottom
+        {921, 120, 1040, 920},
+        {920, 120, 1040, 920},
+        {0, 120, 1040, 0},
+        {-3, 120, 1040, 0},
+        {-500, 120, 1040, 0},
+        {10, 120, 100, 0}, // work area lower than the window: top edge wins
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(repairTop(c.position, c.size, c.limit), c.expected)
+            << "top " << c.position << " in " << c.limit;
+}
+
+TEST(SettingsRules, RepairThemeKeepsOnlyOneAndTwo)
+{
+    const std::pair<int, int> cases[] = {{0, 1}, {3, 1}, {-1, 1}, {1, 1}, {2, 2}, {255, 1}};
+    for (const auto &[theme, expected] : cases)
+        EXPECT_EQ(repairTheme(theme), expected) << "theme " << theme;
+}
+
+TEST(SettingsRules, StoredIntTakesWhatTheStrictConversionTakes)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"5000", 5000}, {"-40", -40}, {"0", 0}, {" 12", 12}, {"010", 10}, {"+7", 7},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(storedInt(QStringLiteral("window_left"), QString::fromUtf8(text)), expected) << text;
+}
+
+TEST(SettingsRules, StoredIntNamesValueAndTextWhenItDoesNotConvert)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"abc", "Érvénytelen beállítás: window_left = 'abc' ('abc' is not a valid integer value)"},
+        {"", "Érvénytelen beállítás: window_left = '' ('' is not a valid integer value)"},
+        {"12 ", "Érvénytelen beállítás: window_left = '12 ' ('12 ' is not a valid integer value)"},
+        {"1.5", "Érvénytelen beállítás: window_left = '1.5' ('1.5' is not a valid integer value)"},
+        {"2147483648",
+         "Érvénytelen beállítás: window_left = '2147483648' ('2147483648' is not a valid integer value)"},
+        // A text that looks like a format placeholder stays as written.
+        {"%1", "Érvénytelen beállítás: window_left = '%1' ('%1' is not a valid integer value)"},
+    };
+    for (const auto &[text, message] : cases) {
+        try {
+            storedInt(QStringLiteral("window_left"), QString::fromUtf8(text));
+            ADD_FAILURE() << "no error for '" << text << "'";
+        } catch (const SettingsError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(message));
+        }
+    }
+}
+
+TEST(SettingsRules, NapHoldMenuComparesExactly)
+{
+    const std::pair<std::optional<QString>, NapHoldMenu> cases[] = {
+        {QStringLiteral("true"), NapHoldMenu::Show},
+        {QStringLiteral("false"), NapHoldMenu::Hide},
+        {QStringLiteral("True"), NapHoldMenu::Leave},
+        {QStringLiteral("FALSE"), NapHoldMenu::Leave},
+        {QStringLiteral("yes"), NapHoldMenu::Leave},
+        {QStringLiteral(" true"), NapHoldMenu::Leave},
+        {QString(), NapHoldMenu::Leave},
+        {std::nullopt, NapHoldMenu::Leave},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(napHoldMenu(text), expected) << (text ? text->toStdString() : "(missing)");
+}
+
+TEST(SettingsRules, NapHoldMenuTextReadsBackAsTheSameSwitch)
+{
+    EXPECT_EQ(napHoldMenu(napHoldMenuText(true)), NapHoldMenu::Show);
+    EXPECT_EQ(napHoldMenu(napHoldMenuText(false)), NapHoldMenu::Hide);
+}
+
+} // namespace
