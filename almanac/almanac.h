@@ -1,6 +1,7 @@
 #pragma once
 // The service's sun-and-moon almanac: fetch, normalise, read.
 #include "common/context.h"
+#include <QByteArray>
 #include <QString>
 
 namespace nimbora {
@@ -10,6 +11,10 @@ QString almanacAddress(int month);
 
 // The five replacements that turn the page's text form into short lines.
 QString normaliseAlmanacText(const QString &text);
+
+// A downloaded page into its normalised lines: decode, text form, the five
+// replacements, split again.
+void almanacLinesFromBytes(const QByteArray &body, LineList &lines);
 
 void DownloadNapHold(Context &ctx);
 void ParseNapHold(Context &ctx);

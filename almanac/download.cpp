@@ -7,6 +7,12 @@
 
 namespace nimbora {
 
+void almanacLinesFromBytes(const QByteArray &body, LineList &lines)
+{
+    LinesFromBytes(body, lines);
+    TextToLines(lines, normaliseAlmanacText(LinesToText(lines)));
+}
+
 void DownloadNapHold(Context &ctx)
 {
     ProgramState &state = ctx.state;
@@ -26,8 +32,7 @@ void DownloadNapHold(Context &ctx)
     }
 
     const QByteArray body = DownloadUrl(address);
-    LinesFromBytes(body, state.NapHoldLines);
-    TextToLines(state.NapHoldLines, normaliseAlmanacText(LinesToText(state.NapHoldLines)));
+    almanacLinesFromBytes(body, state.NapHoldLines);
 
     if (IsDebugRun()) {
         writeTextDump(QStringLiteral("_debug_nap_hold_2_.txt"),
