@@ -14,17 +14,24 @@
 int main(int argc, char **argv)
 {
     quint16 port = 0;
+    int delayMs = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+        const bool isPort = std::strcmp(argv[i], "--port") == 0;
+        const bool isDelay = std::strcmp(argv[i], "--delay-ms") == 0;
+        if ((isPort || isDelay) && i + 1 < argc) {
             bool ok = false;
             const uint value = QByteArray(argv[++i]).toUInt(&ok);
-            if (!ok || value > 65535) {
-                std::fprintf(stderr, "nimbora-fakeweb: bad port \"%s\"\n", argv[i]);
+            if (!ok || (isPort && value > 65535) || value > 3600000) {
+                std::fprintf(stderr, "nimbora-fakeweb: bad value \"%s\" for %s\n", argv[i], argv[i - 1]);
                 return 2;
             }
-            port = quint16(value);
+            if (isPort)
+                port = quint16(value);
+            else
+                delayMs = int(value);
         } else {
-            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N]\n");
+            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS]\n"
+                                 "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n");
             return 2;
         }
     }
@@ -39,16 +46,17 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     nimbora::testing::FakeWeb web;
-    nimbora::testing::serveSampleData(web);
+    nimbora::testing::serveSampleData(web, delayMs);
     if (!web.start(port)) {
         std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      std::strerror(errno));
         return 1;
     }
-    std::printf("%u\n", unsigned(web.port()));
+    std::printf("nimbora-fakeweb listening on 127.0.0.1:%u\n", unsigned(web.port()));
     std::fflush(stdout);
-    std::fprintf(stderr, "nimbora-fakeweb: serving sample data; http_proxy=%s%s\n", web.proxyUrl().constData(),
-                 nimbora::testing::hasAlmanacSample() ? "" : " (almanac page is a stand-in)");
+    std::fprintf(stderr, "nimbora-fakeweb: serving sample data%s; use http_proxy=%s\n",
+                 nimbora::testing::hasAlmanacSample() ? "" : " (almanac page is a stand-in)",
+                 web.proxyUrl().constData());
 
     int received = 0;
     sigwait(&stopSignals, &received);

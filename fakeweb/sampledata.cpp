@@ -78,17 +78,19 @@ QByteArray sampleAlmanacPage(const QDate &today)
 #endif
 }
 
-void serveSampleData(FakeWeb &web)
+void serveSampleData(FakeWeb &web, int delayMs)
 {
-    web.setHandler(SampleFeedPath, [](const LoggedRequest &request) {
+    web.setHandler(SampleFeedPath, [delayMs](const LoggedRequest &request) {
         FakeResponse response;
+        response.delayMs = delayMs;
         response.contentType = "text/xml; charset=utf-8";
         const QString place = QString::fromUtf8(FakeWeb::queryValue(request.query, "varos"));
         response.body = sampleFeedDocument(place);
         return response;
     });
-    web.setHandler(SampleAlmanacPath, [](const LoggedRequest &) {
+    web.setHandler(SampleAlmanacPath, [delayMs](const LoggedRequest &) {
         FakeResponse response;
+        response.delayMs = delayMs;
         response.contentType = "text/html; charset=utf-8";
         response.body = sampleAlmanacPage(QDate::currentDate());
         return response;

@@ -29,7 +29,8 @@ QByteArray sampleFeedDocument(const QString &place);
 QByteArray sampleAlmanacPage(const QDate &today);
 bool hasAlmanacSample();
 
-// Routes the feed path (place from its "varos" field) and the almanac path.
-void serveSampleData(FakeWeb &web);
+// Routes the feed path (place from its "varos" field) and the almanac path;
+// every answer waits delayMs first.
+void serveSampleData(FakeWeb &web, int delayMs = 0);
 
 } // namespace nimbora::testing
