@@ -133,7 +133,7 @@ bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
     for (const auto &[name, text] : values)
         settings.setValue(name, text);
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() == QSettings::AccessError)
         return false;
     take(settings);
     return true;
@@ -176,7 +176,10 @@ bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
         return false;
 
     QSettings settings(scratch.path(), storeFormat);
-    if (settings.status() != QSettings::NoError)
+    // As in open(), a format error keeps what could be parsed; QSettings
+    // then keeps that first status and would hide a later write error, which
+    // the check of the content below still catches.
+    if (settings.status() == QSettings::AccessError)
         return false;
     for (const auto &[name, text] : values) {
         // A spelling left behind would be a second value under the same
@@ -189,7 +192,7 @@ bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
         settings.setValue(name, text);
     }
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() == QSettings::AccessError)
         return false;
     // QSettings writes through QSaveFile, whose commit() does not notice a
     // failed final flush (a full disk) and reports success for a short file

@@ -236,6 +236,21 @@ TEST_F(SettingsStoreTest, ValueStoredAsOtherThanStringIsAnErrorNamingIt)
     }
 }
 
+// An unclosed group line makes QSettings report a format error but still
+// read the values; such a hand-edited file neither hides them nor blocks
+// the saves.
+TEST_F(SettingsStoreTest, FileWithFormatErrorStillLoadsAndSaves)
+{
+    writeRaw("[General\nvaros=Eger\n");
+    SettingsStore store(path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Eger"));
+    ASSERT_TRUE(store.save(hungarian));
+    SettingsStore reader(path());
+    ASSERT_TRUE(reader.open());
+    EXPECT_EQ(readAll(reader), hungarian);
+}
+
 // Writing cannot succeed: the path is taken by a directory, or a regular file
 // stands where the directory should be. (Permission bits would not stop the
 // root user the tests may run as.)
