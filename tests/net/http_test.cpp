@@ -169,10 +169,12 @@ TEST_F(HttpTest, ProbeReadsOnlyTheHead)
     FakeResponse r = answer(200, QByteArray(100000, 'x'));
     r.stall = true;
     web.setRoute("/feed", r);
+    // Waiting for the body would only end at the stall bound.
+    setHttpTimeoutsForTesting(2000, 6000);
     bool result = false;
     const qint64 ms = millisecondsOf([&] { result = CheckUrl(QString(Host) + "/feed"); });
     EXPECT_TRUE(result);
-    EXPECT_LT(ms, 500);
+    EXPECT_LT(ms, 3000);
 }
 
 TEST_F(HttpTest, DownloadOfStalledBodyEndsWithWhatWasRead)
