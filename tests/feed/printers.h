@@ -1,6 +1,7 @@
 #pragma once
 // Readable GoogleTest output for the Qt and display types the tests compare.
 #include "common/display.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -10,6 +11,19 @@ inline void PrintTo(const QString &s, std::ostream *os)
     QString shown = s;
     shown.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     *os << '"' << shown.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray &b, std::ostream *os)
+{
+    *os << '"';
+    for (char c : b) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '\\')
+            *os << c;
+        else
+            *os << "\\x" << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
+    }
+    *os << '"';
 }
 
 inline void PrintTo(const QStringList &list, std::ostream *os)

@@ -1,0 +1,91 @@
+// Reading a feed document and reading a month page, without the network:
+// bytes to lines, normalisation and the reader on a MemoryDisplay.
+#include "almanac/almanac.h"
+#include "almanac/samplepage.h"
+#include "common/memorydisplay.h"
+#include "feed/feed.h"
+#include "net/textlines.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+using namespace nimbora;
+
+namespace {
+
+const QByteArray FeedDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<rss version=\"2.0\">\r\n"
+    "  <channel>\r\n"
+    "    <title>Budapest I. ker</title>\r\n"
+    "    <link>http://www.idokep.hu/</link>\r\n"
+    "    <sky>321</sky>\r\n"
+    "    <temp>-4.5</temp>\r\n"
+    "    <pressure>1017</pressure>\r\n"
+    "    <humidity>83</humidity>\r\n"
+    "  </channel>\r\n"
+    "</rss>\r\n";
+
+// The sample page grown to about 100 KB by the kind of filler a real page
+// carries before its calendar (menus, news boxes).
+QByteArray monthPage(const QDate &today)
+{
+    QByteArray page = almanacSamplePage(today);
+    QByteArray filler;
+    for (int i = 0; filler.size() < 100 * 1024 - page.size(); ++i)
+        filler += "\t\t<li class='menu'><a href='/hirek/" + QByteArray::number(i)
+                  + "' title='H\xC3\xADrek'>Napi h\xC3\xADr " + QByteArray::number(i) + "</a></li>\r\n";
+    page.insert(page.indexOf("<body>") + int(sizeof "<body>\r\n") - 1, filler);
+    return page;
+}
+
+struct Reader {
+    ProgramState state;
+    MemoryDisplay display;
+    RefreshTimer timer{60000, false};
+    Context ctx{state, display, timer};
+};
+
+void readFeedDocument(benchmark::State &s)
+{
+    Reader r;
+    r.state.Varos = QStringLiteral("Budapest I. ker");
+    r.state.WeatherLines = std::make_unique<LineList>();
+    for (auto _ : s) {
+        LinesFromBytes(FeedDocument, *r.state.WeatherLines);
+        normaliseFeedLines(*r.state.WeatherLines);
+        ParseWeather(r.ctx);
+        r.display.repaints.clear();
+    }
+    s.SetBytesProcessed(s.iterations() * FeedDocument.size());
+}
+BENCHMARK(readFeedDocument);
+
+void readMonthPage(benchmark::State &s)
+{
+    const QDate today(2024, 3, 25);
+    const QByteArray page = monthPage(today);
+    Reader r;
+    r.state.TodayDay = quint16(today.day());
+    for (auto _ : s) {
+        almanacLinesFromBytes(page, r.state.NapHoldLines);
+        ParseNapHold(r.ctx);
+        r.display.repaints.clear();
+    }
+    s.SetBytesProcessed(s.iterations() * page.size());
+    s.counters["page_bytes"] = double(page.size());
+}
+BENCHMARK(readMonthPage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
