@@ -152,9 +152,10 @@ TEST_F(FetchFixture, OutageStateMachine)
         EXPECT_EQ(timer.interval(), s.interval);
         EXPECT_EQ(timer.enabled(), s.enabledAfterFetch);
         if (s.enabledAfterFetch) {
-            // The three-minute countdown started at the failure.
-            EXPECT_GT(timer.remainingTime(), OfflineIntervalMs - 5000);
-            EXPECT_LE(timer.remainingTime(), OfflineIntervalMs);
+            // The three-minute countdown started at the failure (a coarse
+            // timer may be off by a few per cent either way).
+            EXPECT_GT(timer.remainingTime(), OfflineIntervalMs * 95 / 100);
+            EXPECT_LT(timer.remainingTime(), OfflineIntervalMs * 105 / 100);
         }
         EXPECT_EQ(display.balloons.size(), s.balloons);
         timer.setEnabled(true);
@@ -170,7 +171,7 @@ TEST_F(FetchFixture, FailureWhileTimerRunsRestartsItsCountdown)
     fetch();
     EXPECT_TRUE(timer.enabled());
     EXPECT_EQ(timer.interval(), OfflineIntervalMs);
-    EXPECT_GT(timer.remainingTime(), OfflineIntervalMs - 5000);
+    EXPECT_GT(timer.remainingTime(), OfflineIntervalMs * 95 / 100);
 }
 
 TEST_F(FetchFixture, FailedFetchLeavesListAndStampAndReadingWorksOnTheRest)
