@@ -5,8 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 out="${1:-$root/contact-sheet.png}"
-build="${2:-$root/build-pictures}"
-cmake -S "$root" -B "$build" >/dev/null
+build="${2:-$root/build-picturegen}"
+cmake -S "$here" -B "$build" >/dev/null
 cmake --build "$build" --target picturegen -j2
-QT_QPA_PLATFORM=offscreen "$build/pictures/picturegen" --dir "$here" --contact-sheet "$out"
+QT_QPA_PLATFORM=offscreen "$build/picturegen" --dir "$here" --contact-sheet "$out"
 echo "$out"

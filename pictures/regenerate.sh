@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
-build="${1:-$root/build-pictures}"
-cmake -S "$root" -B "$build" >/dev/null
+build="${1:-$root/build-picturegen}"
+cmake -S "$here" -B "$build" >/dev/null
 cmake --build "$build" --target picturegen -j2
-QT_QPA_PLATFORM=offscreen "$build/pictures/picturegen" --dir "$here"
+QT_QPA_PLATFORM=offscreen "$build/picturegen" --dir "$here"

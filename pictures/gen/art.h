@@ -23,10 +23,10 @@ void drawFavTile(Canvas &c, int index);
 void drawMenu(Canvas &c, int index);
 void drawWindowIcon(Canvas &c, int size);
 void drawLogo(Canvas &c);
-void drawDialog(Canvas &c);
 
 // Pictures with pixel-exact alpha are built pixel by pixel.
 QImage makeBackground(int scale);
+QImage makeDialog(int scale);
 // Cuts a picture to a rounded rectangle with a hard edge: pixels outside are
 // fully transparent, pixels inside keep their colour and become opaque.
 void cutRoundedCorners(QImage &image, qreal radius);

@@ -53,7 +53,11 @@ int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell
     for (const Cell &cell : cells) {
         const QSize s1 = cell.one.size();
         const QSize s2 = showDouble ? cell.two.size() : QSize(0, 0);
-        const int w = qMax(2 * s1.width() + 12 + (showDouble ? s2.width() + 6 : 0), 110);
+        // Large pictures show once on the widget's tone; small ones also on
+        // a checkerboard and at 2x.
+        const bool small = showDouble;
+        const int w = qMax((small ? 2 : 1) * s1.width() + 12 + (showDouble ? s2.width() + 6 : 0),
+                           110);
         const int h = qMax(s1.height(), s2.height()) + 8 + 26;
         if (x + w > sheetWidth - margin) {
             x = margin;
@@ -65,8 +69,10 @@ int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell
             p->fillRect(a, QColor(104, 122, 142));
             p->drawImage(x + 2, y + 2, cell.one);
             const QRect b(a.right() + 5, y, s1.width() + 4, s1.height() + 4);
-            checker(*p, b);
-            p->drawImage(b.left() + 2, y + 2, cell.one);
+            if (small) {
+                checker(*p, b);
+                p->drawImage(b.left() + 2, y + 2, cell.one);
+            }
             if (showDouble) {
                 const QRect c(b.right() + 5, y, s2.width() + 4, s2.height() + 4);
                 p->fillRect(c, QColor(104, 122, 142));
@@ -96,6 +102,7 @@ bool writeContactSheet(const QString &pngDir, const QString &outFile)
     bool ok = true;
     auto load = [&](const QString &rel) {
         QImage image(pngDir + QLatin1Char('/') + rel);
+        image.setDevicePixelRatio(1.0);  // show "@2x" files at their pixel size
         if (image.isNull()) {
             std::fprintf(stderr, "missing %s\n", qPrintable(rel));
             ok = false;

@@ -81,7 +81,7 @@ QImage renderSingle(const catalog::Single &single, int scale)
         return image;
     }
     if (stem == QLatin1String("dialog"))
-        return render(single.size, scale, art::drawDialog);
+        return art::makeDialog(scale);
     const int iconSize = single.size.width();
     return render(single.size, scale,
                   [iconSize](art::Canvas &c) { art::drawWindowIcon(c, iconSize); });

@@ -38,16 +38,19 @@ QPainterPath circle(QPointF centre, qreal r)
 // anchored at its bottom-left corner. Height is 0.62 of the width.
 QPainterPath cloudShape(QPointF bottomLeft, qreal width)
 {
-    const qreal w = width;
-    const qreal x = bottomLeft.x();
-    const qreal y = bottomLeft.y() - 0.62 * w;
-    QPainterPath base;
-    base.addRoundedRect(QRectF(x, y + 0.30 * w, w, 0.32 * w), 0.16 * w, 0.16 * w);
-    QPainterPath shape = base;
-    shape = shape.united(circle(QPointF(x + 0.29 * w, y + 0.37 * w), 0.19 * w));
-    shape = shape.united(circle(QPointF(x + 0.57 * w, y + 0.30 * w), 0.27 * w));
-    shape = shape.united(circle(QPointF(x + 0.82 * w, y + 0.43 * w), 0.16 * w));
-    return shape.simplified();
+    // Built four times larger: path unions flatten curves with a tolerance
+    // fixed in path units, and the 2x pictures would show the facets.
+    const qreal w = width * 4;
+    const qreal y = -0.62 * w;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, y + 0.30 * w, w, 0.32 * w), 0.16 * w, 0.16 * w);
+    shape = shape.united(circle(QPointF(0.29 * w, y + 0.37 * w), 0.19 * w));
+    shape = shape.united(circle(QPointF(0.57 * w, y + 0.30 * w), 0.27 * w));
+    shape = shape.united(circle(QPointF(0.82 * w, y + 0.43 * w), 0.16 * w));
+    QTransform t;
+    t.translate(bottomLeft.x(), bottomLeft.y());
+    t.scale(0.25, 0.25);
+    return t.map(shape.simplified());
 }
 
 struct CloudColours {
@@ -189,7 +192,13 @@ void sun(Sky &s, QPointF c, qreal r, int rays = 8)
 
 QPainterPath crescent(QPointF c, qreal r)
 {
-    return circle(c, r).subtracted(circle(c + QPointF(r * 0.52, -r * 0.38), r * 0.86));
+    const qreal k = 8;  // built larger so the boolean operation keeps it round
+    const QPainterPath big =
+        circle(QPointF(0, 0), r * k).subtracted(circle(QPointF(r * 0.52, -r * 0.38) * k, r * 0.86 * k));
+    QTransform t;
+    t.translate(c.x(), c.y());
+    t.scale(1 / k, 1 / k);
+    return t.map(big);
 }
 
 void moon(Sky &s, QPointF c, qreal r)
@@ -324,7 +333,7 @@ void flake(Sky &s, QPointF c, qreal r)
     QPainter &p = s.p();
     p.save();
     const QPainterPath lines = flakeLines(c, r, r >= 5.0);
-    const qreal w = r >= 5.0 ? 2.2 : 1.9;
+    const qreal w = r >= 8.0 ? 2.4 : 2.1;
     if (!s.rich()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(0x4F6E8C), w + 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -451,15 +460,15 @@ void iceGlaze(Sky &s, qreal left, qreal right, qreal y)
 {
     QPainter &p = s.p();
     QPainterPath ice;
-    ice.addRoundedRect(QRectF(left, y, right - left, 4.5), 2.2, 2.2);
+    ice.addRoundedRect(QRectF(left, y, right - left, 5.5), 2.7, 2.7);
     const qreal step = (right - left) / 5.0;
     for (int i = 0; i < 5; ++i) {
         const qreal x = left + step * (i + 0.5);
-        const qreal len = (i % 2 == 0) ? 7.0 : 4.5;
+        const qreal len = (i % 2 == 0) ? 10.0 : 6.5;
         QPainterPath icicle;
-        icicle.moveTo(x - 2.2, y + 3.5);
-        icicle.lineTo(x + 2.2, y + 3.5);
-        icicle.lineTo(x, y + 3.5 + len);
+        icicle.moveTo(x - 3.0, y + 4.5);
+        icicle.lineTo(x + 3.0, y + 4.5);
+        icicle.lineTo(x, y + 4.5 + len);
         icicle.closeSubpath();
         ice = ice.united(icicle);
     }
@@ -593,76 +602,76 @@ void compose(Sky &s, int index)
         break;
     case 8:  // rain
         cloud(s, {10, 62}, 80, Tone::Dark);
-        for (QPointF d : {QPointF(30, 67), QPointF(52, 67), QPointF(74, 67), QPointF(40, 82),
+        for (QPointF d : {QPointF(30, 66), QPointF(52, 66), QPointF(74, 66), QPointF(40, 82),
                           QPointF(62, 82)})
-            drop(s, d, 4.2);
+            drop(s, d, 5.0);
         break;
     case 9:  // sleet
         cloud(s, {10, 62}, 80, Tone::Grey);
-        drop(s, {30, 68}, 4.0);
-        flake(s, {53, 76}, 7);
-        drop(s, {72, 68}, 4.0);
-        flake(s, {33, 91}, 6);
-        drop(s, {58, 86}, 3.6);
+        drop(s, {28, 67}, 4.8);
+        flake(s, {52, 77}, 8.5);
+        drop(s, {74, 67}, 4.8);
+        flake(s, {30, 92}, 7.5);
+        drop(s, {68, 84}, 4.4);
         break;
     case 10:  // freezing rain
         cloud(s, {10, 60}, 80, Tone::Grey);
-        for (QPointF d : {QPointF(30, 64), QPointF(50, 64), QPointF(70, 64)})
-            drop(s, d, 3.8);
-        iceGlaze(s, 18, 84, 85);
+        for (QPointF d : {QPointF(30, 63), QPointF(50, 63), QPointF(70, 63)})
+            drop(s, d, 4.6);
+        iceGlaze(s, 16, 86, 83);
         break;
     case 11:  // snow flurries
         cloud(s, {10, 64}, 80, Tone::Light);
-        flake(s, {38, 78}, 6.5);
-        flake(s, {62, 88}, 6.5);
+        flake(s, {38, 78}, 8.5);
+        flake(s, {63, 89}, 8.5);
         break;
     case 12:  // snow
         cloud(s, {10, 62}, 80, Tone::Grey);
-        for (QPointF f : {QPointF(28, 74), QPointF(52, 72), QPointF(74, 76), QPointF(40, 90),
+        for (QPointF f : {QPointF(28, 74), QPointF(52, 73), QPointF(76, 75), QPointF(40, 91),
                           QPointF(64, 91)})
-            flake(s, f, 7);
+            flake(s, f, 9);
         break;
     case 13:  // heavy snow
         cloud(s, {8, 58}, 84, Tone::Dark);
-        for (QPointF f : {QPointF(22, 69), QPointF(44, 68), QPointF(66, 69), QPointF(86, 71),
-                          QPointF(32, 86), QPointF(55, 86), QPointF(77, 88), QPointF(18, 93)})
-            flake(s, f, 7.5);
+        for (QPointF f : {QPointF(20, 70), QPointF(42, 69), QPointF(64, 70), QPointF(86, 70),
+                          QPointF(31, 89), QPointF(53, 89), QPointF(75, 89)})
+            flake(s, f, 9.5);
         break;
     case 14:  // blowing snow
         cloud(s, {14, 52}, 70, Tone::Grey);
         windStreaks(s);
-        flake(s, {36, 74}, 5.5);
-        flake(s, {88, 88}, 5.5);
-        flake(s, {50, 95}, 4.8);
+        flake(s, {36, 76}, 6.5);
+        flake(s, {93, 74}, 5.5);
+        flake(s, {82, 95}, 6.0);
         break;
     case 15:  // rain showers
     case 27:
         luminary(s, {70, 28}, 14);
         cloud(s, {8, 66}, 74, Tone::Grey);
-        for (QPointF d : {QPointF(28, 71), QPointF(48, 71), QPointF(38, 85)})
-            drop(s, d, 4.0);
+        for (QPointF d : {QPointF(27, 70), QPointF(50, 70), QPointF(38, 85)})
+            drop(s, d, 4.8);
         break;
     case 16:  // snow showers
     case 26:
         luminary(s, {70, 28}, 14);
         cloud(s, {8, 66}, 74, Tone::Light);
-        flake(s, {28, 78}, 6.8);
-        flake(s, {52, 80}, 6.8);
-        flake(s, {40, 94}, 5.5);
+        flake(s, {27, 78}, 8.5);
+        flake(s, {53, 80}, 8.5);
+        flake(s, {38, 95}, 7.0);
         break;
     case 17:  // hail
         cloud(s, {10, 62}, 80, Tone::Dark);
-        for (QPointF h : {QPointF(30, 72), QPointF(52, 74), QPointF(72, 71), QPointF(40, 89),
-                          QPointF(62, 90)})
-            hailstone(s, h, 5.0);
+        for (QPointF h : {QPointF(29, 73), QPointF(52, 75), QPointF(74, 72), QPointF(40, 91),
+                          QPointF(63, 91)})
+            hailstone(s, h, 6.2);
         break;
     case 18:  // thunderstorm
         cloud(s, {10, 62}, 80, Tone::Storm);
         bolt(s, {52, 56}, 40);
-        drop(s, {26, 68}, 4.0);
-        drop(s, {76, 68}, 4.0);
-        drop(s, {30, 84}, 3.6);
-        drop(s, {72, 84}, 3.6);
+        drop(s, {26, 67}, 4.6);
+        drop(s, {78, 67}, 4.6);
+        drop(s, {30, 84}, 4.4);
+        drop(s, {74, 84}, 4.4);
         break;
     case 19:  // dry thunderstorm: lightning only
         cloud(s, {10, 62}, 80, Tone::Storm);
@@ -672,10 +681,10 @@ void compose(Sky &s, int index)
     case 20:  // thunderstorm with hail
         cloud(s, {10, 62}, 80, Tone::Storm);
         bolt(s, {52, 56}, 40);
-        hailstone(s, {26, 74}, 4.6);
-        hailstone(s, {78, 73}, 4.6);
-        hailstone(s, {32, 90}, 4.2);
-        hailstone(s, {74, 90}, 4.2);
+        hailstone(s, {27, 74}, 5.6);
+        hailstone(s, {78, 73}, 5.6);
+        hailstone(s, {33, 91}, 5.2);
+        hailstone(s, {73, 91}, 5.2);
         break;
     case 21:  // fog
         cloud(s, {18, 52}, 64, Tone::Light);
