@@ -15,7 +15,7 @@ struct Folding {
     QChar plain;
 };
 
-// In this order. The capital Á stays (the portal expects it so); ű and Ű
+// In this order. The capital Á is left as it is; ű and Ű
 // are never folded.
 const Folding Foldings[] = {
     {QChar(0x00E1), QChar(), QLatin1Char('a')},             // á
