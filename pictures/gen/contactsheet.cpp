@@ -89,6 +89,81 @@ int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell
     return y + rowHeight + 14;
 }
 
+// Text with a light halo, as the widget's glowing labels draw it.
+void glowText(QPainter &p, const QRect &box, const QString &text, const QFont &font, QColor colour,
+              int glow)
+{
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255, 150));
+    for (int dx = -glow; dx <= glow; ++dx) {
+        for (int dy = -glow; dy <= glow; ++dy) {
+            if (dx || dy)
+                p.drawText(box.translated(dx, dy), Qt::AlignLeft | Qt::AlignTop, text);
+        }
+    }
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// The widget as the window shows it: background over the key colour (the
+// key-coloured corners cut away), the sky picture centred in its box, the
+// labels, a warning and a moon phase, at the idle opacity over a desktop.
+QImage widgetPreview(const QString &pngDir, const QString &sky, const QString &words,
+                     const QString &temperature, const QString &alert, const QString &moon,
+                     QColor desktop)
+{
+    QImage widget(160, 120, QImage::Format_ARGB32_Premultiplied);
+    const QColor key(128, 102, 60);
+    widget.fill(key);
+    QPainter p(&widget);
+    p.drawImage(0, 0, QImage(pngDir + QStringLiteral("/background.png")));
+    QImage skyImage(pngDir + QLatin1Char('/') + sky);
+    p.drawImage(18 + (128 - skyImage.width()) / 2, (120 - skyImage.height()) / 2, skyImage);
+    QFont calibri(QStringLiteral("Carlito"));
+    calibri.setBold(true);
+    calibri.setPixelSize(32);
+    glowText(p, QRect(3, 26, 150, 41), temperature, calibri, Qt::black, 1);
+    calibri.setPixelSize(16);
+    glowText(p, QRect(3, 99, 150, 21), words, calibri, Qt::black, 1);
+    calibri.setPixelSize(17);
+    glowText(p, QRect(3, 2, 157, 24), QStringLiteral("Budapest XI. ker"), calibri, Qt::black, 2);
+    if (!alert.isEmpty())
+        p.drawImage(3, 60, QImage(pngDir + QLatin1Char('/') + alert));
+    QFont tahoma(QStringLiteral("DejaVu Sans"));
+    tahoma.setPixelSize(10);
+    tahoma.setBold(true);
+    p.setFont(tahoma);
+    const QList<QPair<int, QString>> times{{66, QStringLiteral("07:12")},
+                                           {76, QStringLiteral("16:05")},
+                                           {93, QStringLiteral("21:40")},
+                                           {103, QStringLiteral("10:02")}};
+    for (const auto &[y, t] : times) {
+        p.setPen(y < 90 ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        p.drawText(QRect(124, y, 32, 13), Qt::AlignRight | Qt::AlignTop, t);
+    }
+    tahoma.setBold(false);
+    p.setFont(tahoma);
+    p.setPen(Qt::black);
+    p.drawText(QRect(3, 87, 60, 13), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("14:35:02"));
+    p.drawImage(137, 45, QImage(pngDir + QLatin1Char('/') + moon));
+    p.end();
+
+    QImage shown(160, 120, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(desktop);
+    QImage cut = widget.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 120; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(cut.scanLine(y));
+        for (int x = 0; x < 160; ++x) {
+            if ((line[x] & 0xffffff) == (key.rgb() & 0xffffff))
+                line[x] = 0;
+        }
+    }
+    QPainter q(&shown);
+    q.setOpacity(200.0 / 255.0);
+    q.drawImage(0, 0, cut);
+    return shown;
+}
+
 } // namespace
 
 bool writeContactSheet(const QString &pngDir, const QString &outFile)
@@ -138,6 +213,34 @@ bool writeContactSheet(const QString &pngDir, const QString &outFile)
                             load(stem + QStringLiteral("@2x.png"))});
     }
     sections.append(icons);
+
+    Section previews{QStringLiteral("widget preview (idle opacity over two desktops)"), {}, false};
+    struct Preview {
+        const char *sky, *words, *temp, *alert, *moon;
+    };
+    const Preview shown[] = {
+        {"nimbora/04.png", "Közepesen felhős", "23°C", "", "hold/01.png"},
+        {"nimboranew/04.png", "Közepesen felhős", "23°C", "", "hold/01.png"},
+        {"nimbora/18.png", "Zivatar", "31°C", "alert/04.png", "hold/02.png"},
+        {"nimboranew/18.png", "Zivatar", "31°C", "alert/04.png", "hold/02.png"},
+        {"nimbora/12.png", "Havazás", "-7°C", "alert/01.png", "hold/03.png"},
+        {"nimboranew/12.png", "Havazás", "-7°C", "alert/01.png", "hold/03.png"},
+        {"nimbora/22.png", "Derült", "12°C", "", "hold/00.png"},
+        {"nimboranew/22.png", "Derült", "12°C", "", "hold/00.png"},
+        {"nimbora/00.png", "", "", "", "hold/02.png"},
+        {"nimboranew/21.png", "Ködös", "3°C", "alert/02.png", "hold/02.png"},
+    };
+    for (const QColor desktop : {QColor(0x2B4C5E), QColor(0xD9DEE3)}) {
+        for (const Preview &v : shown) {
+            previews.cells.append(
+                {QString::fromLatin1(v.sky),
+                 widgetPreview(pngDir, QString::fromLatin1(v.sky), QString::fromUtf8(v.words),
+                               QString::fromUtf8(v.temp), QString::fromLatin1(v.alert),
+                               QString::fromLatin1(v.moon), desktop),
+                 QImage()});
+        }
+    }
+    sections.prepend(previews);
 
     int height = margin;
     for (const Section &s : sections)
