@@ -1,0 +1,82 @@
+#pragma once
+// A main window stand-in for the dialog tests: holds the program state and
+// the favourites menu, and logs every call the dialogs make of it.
+#include "common/shell.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace nimbora::testing {
+
+class FakeShell : public Shell {
+public:
+    ProgramState &state() override { return m_state; }
+
+    void setMainEnabled(bool enabled) override
+    {
+        m_enabled = enabled;
+        log << QStringLiteral("setMainEnabled(%1)").arg(enabled ? "true" : "false");
+    }
+    bool mainEnabled() const override { return m_enabled; }
+
+    void SaveSettings() override
+    {
+        log << QStringLiteral("SaveSettings");
+        saved.append(m_state.Varos);
+        if (onSave)
+            onSave();
+    }
+    void ChangePlaceAndRefresh(bool hideMoonPhase) override
+    {
+        log << QStringLiteral("ChangePlaceAndRefresh(%1) Varos=%2")
+                   .arg(hideMoonPhase ? "true" : "false", m_state.Varos);
+    }
+    void OptionFrissitesClick() override
+    {
+        log << QStringLiteral("OptionFrissitesClick");
+        if (onRefresh)
+            onRefresh();
+    }
+    void setMainOpacity(int opacity) override
+    {
+        m_opacity = opacity;
+        log << QStringLiteral("setMainOpacity(%1)").arg(opacity);
+    }
+    int mainOpacity() const { return m_opacity; }
+
+    bool favoritesMenuEnabled() const override { return m_menuEnabled; }
+    void setFavoritesMenuEnabled(bool enabled) override { m_menuEnabled = enabled; }
+    QString favoriteItemCaption(int k) const override { return m_captions[k - 1]; }
+    void setFavoriteItemCaption(int k, const QString &caption) override { m_captions[k - 1] = caption; }
+    bool favoriteItemVisible(int k) const override { return m_visible[k - 1]; }
+    void setFavoriteItemVisible(int k, bool visible) override { m_visible[k - 1] = visible; }
+
+    // The menu as loading the settings sets it up from the favourites.
+    void loadFavoritesMenu()
+    {
+        for (int k = 1; k <= 4; ++k) {
+            const QString &name = m_state.favorite(k);
+            if (!name.isEmpty()) {
+                m_menuEnabled = true;
+                m_captions[k - 1] = QStringLiteral("%1. kedvenc:  ").arg(k) + name;
+                m_visible[k - 1] = true;
+            }
+        }
+    }
+
+    QStringList log;
+    QStringList saved; // Varos at each SaveSettings
+    std::function<void()> onSave;
+    std::function<void()> onRefresh;
+
+private:
+    ProgramState m_state;
+    bool m_enabled = true;
+    int m_opacity = 255;
+    bool m_menuEnabled = false;
+    QString m_captions[4] = {"1. kedvenc", "2. kedvenc", "3. kedvenc", "4. kedvenc"};
+    bool m_visible[4] = {false, false, false, false};
+};
+
+} // namespace nimbora::testing
