@@ -1,0 +1,219 @@
+#include "windowing.h"
+#include "snap.h"
+#include "x11state.h"
+
+#include "common/errorreport.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegion>
+#include <QScreen>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace nimbora {
+
+namespace {
+
+const char *const AlphaProperty = "nimboraWindowAlpha";
+const char *const SkipTaskbarProperty = "nimboraSkipTaskbar";
+
+// The region of the picture's pixels that `keep` accepts, in the picture's
+// device-independent pixels: a logical pixel stays when any of the device
+// pixels it covers stays.
+QRegion regionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const qreal dpr = std::max<qreal>(1.0, picture.devicePixelRatio());
+    const int width = int(std::ceil(image.width() / dpr));
+    const int height = int(std::ceil(image.height() / dpr));
+    QRegion region;
+    std::vector<char> row(size_t(std::max(0, width)));
+    for (int ly = 0; ly < height; ++ly) {
+        std::fill(row.begin(), row.end(), 0);
+        const int y0 = int(ly * dpr), y1 = std::min(image.height(), std::max(y0 + 1, int((ly + 1) * dpr)));
+        for (int y = y0; y < y1; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (keep(line[x]))
+                    row[size_t(std::min(width - 1, int(x / dpr)))] = 1;
+        }
+        for (int x = 0; x < width;) {
+            if (!row[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && row[size_t(x)])
+                ++x;
+            region += QRect(start, ly, x - start, 1);
+        }
+    }
+    return region;
+}
+
+// Re-applies the no-taskbar states every time a window is shown: a window
+// manager drops _NET_WM_STATE when a window is withdrawn (hidden), and the
+// state must be in place before the window is mapped again. The show
+// event comes before the toolkit maps the window.
+class SkipTaskbarKeeper : public QObject {
+public:
+    static SkipTaskbarKeeper *instance()
+    {
+        static QPointer<SkipTaskbarKeeper> keeper;
+        if (!keeper)
+            keeper = new SkipTaskbarKeeper(QCoreApplication::instance());
+        return keeper;
+    }
+    static void apply(QWidget *window)
+    {
+        if (window->testAttribute(Qt::WA_WState_Created))
+            x11::addNetWmStates(window->winId(), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && w->property(SkipTaskbarProperty).toBool())
+                apply(w);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+QScreen *screenNearest(QPoint point)
+{
+    if (QScreen *s = QGuiApplication::screenAt(point))
+        return s;
+    QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (QScreen *s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const qint64 dx = std::max({g.left() - point.x(), 0, point.x() - g.right()});
+        const qint64 dy = std::max({g.top() - point.y(), 0, point.y() - g.bottom()});
+        if (dx * dx + dy * dy < bestDistance) {
+            bestDistance = dx * dx + dy * dy;
+            best = s;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QRect workAreaAt(QPoint point)
+{
+    QScreen *s = screenNearest(point);
+    return s ? s->availableGeometry() : QRect();
+}
+
+int virtualDesktopWidth()
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->virtualGeometry().width() : 0;
+}
+
+int primaryWorkAreaHeight()
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().height() : 0;
+}
+
+void moveSnapped(QWidget *window, QPoint topLeft)
+{
+    if (!window)
+        return;
+    // The monitor that holds the window is the one under its middle.
+    const QRect area = workAreaAt(window->geometry().center());
+    window->move(snapToWorkArea(topLeft, window->size(), area, SnapDistance));
+}
+
+void applyShapeFromAlpha(QWidget *window, const QImage &picture)
+{
+    if (window)
+        window->setMask(regionOf(picture, [](QRgb p) { return qAlpha(p) != 0; }));
+}
+
+void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key)
+{
+    if (!window)
+        return;
+    const QRgb colour = key & RGB_MASK;
+    window->setMask(regionOf(picture, [colour](QRgb p) { return (p & RGB_MASK) != colour; }));
+}
+
+void setWindowAlpha(QWidget *window, int alpha)
+{
+    if (!window)
+        return;
+    alpha = std::clamp(alpha, 0, 255);
+    // Kept on the widget too: off X11 there is no property to read back.
+    window->setProperty(AlphaProperty, alpha);
+    // The toolkit writes the opacity property when it creates the native
+    // window, but (Qt 6.4 on xcb) not when it changes on an existing one:
+    // that is written here, as alpha * 0x01010101 (0xFF -> 0xFFFFFFFF).
+    window->setWindowOpacity(alpha / 255.0);
+    if (window->testAttribute(Qt::WA_WState_Created))
+        x11::setCardinal(window->winId(), "_NET_WM_WINDOW_OPACITY", quint32(alpha) * 0x01010101u);
+}
+
+int windowAlpha(const QWidget *window)
+{
+    if (!window)
+        return 255;
+    const QVariant stored = window->property(AlphaProperty);
+    return stored.isValid() ? stored.toInt() : qRound(window->windowOpacity() * 255.0);
+}
+
+void setSkipTaskbar(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setProperty(SkipTaskbarProperty, true);
+    window->installEventFilter(SkipTaskbarKeeper::instance());
+    SkipTaskbarKeeper::apply(window);
+}
+
+void setWindowClassForNewWindows(const QString &className)
+{
+    // The xcb platform takes WM_CLASS's class part from the application
+    // name when it creates its first window. A display name is never set:
+    // it would be appended to every window title.
+    QCoreApplication::setApplicationName(className);
+}
+
+void activateWithFocus(QWidget *window)
+{
+    if (window)
+        window->activateWindow();
+}
+
+void OpenUrl(const QString &url)
+{
+    QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+void installErrorReportBox()
+{
+    setErrorReporter([](const QString &message) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Nimbora+"), message, QMessageBox::Ok);
+        box.exec();
+    });
+}
+
+} // namespace nimbora

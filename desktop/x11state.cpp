@@ -1,0 +1,296 @@
+#include "x11state.h"
+#include "windowing.h"
+
+#include <QGuiApplication>
+#include <QString>
+#include <QVarLengthArray>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <memory>
+
+namespace nimbora {
+
+namespace {
+
+Display *qtDisplay()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+// Windows may vanish while they are looked at; such errors are expected
+// and must not end the program (Xlib's default handler exits).
+int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
+class ErrorsIgnored {
+public:
+    explicit ErrorsIgnored(Display *display)
+        : m_display(display), m_previous(XSetErrorHandler(ignoreXError)) {}
+    ~ErrorsIgnored()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+
+private:
+    Display *m_display;
+    XErrorHandler m_previous;
+};
+
+struct DisplayCloser {
+    void operator()(Display *d) const { XCloseDisplay(d); }
+};
+using OwnDisplay = std::unique_ptr<Display, DisplayCloser>;
+
+struct XFreer {
+    void operator()(void *p) const
+    {
+        if (p)
+            XFree(p);
+    }
+};
+
+// A property's bytes (format 8) as they are stored; empty when absent.
+QByteArray byteProperty(Display *d, Window w, Atom property, Atom type)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after, &data)
+        != Success)
+        return {};
+    std::unique_ptr<unsigned char, XFreer> owned(data);
+    if (actualType != type || format != 8 || !data)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(data), int(count));
+}
+
+bool hasProperty(Display *d, Window w, Atom property)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 0, False, AnyPropertyType, &actualType, &format, &count, &after,
+                           &data)
+        != Success)
+        return false;
+    if (data)
+        XFree(data);
+    return actualType != 0;
+}
+
+// The title as the window manager shows it: _NET_WM_NAME (UTF-8), else
+// WM_NAME in whatever encoding it is stored.
+bool windowTitle(Display *d, Window w, QString *title)
+{
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    if (hasProperty(d, w, netName)) {
+        *title = QString::fromUtf8(byteProperty(d, w, netName, utf8));
+        return true;
+    }
+    XTextProperty text{};
+    if (!XGetWMName(d, w, &text) || !text.value)
+        return false;
+    std::unique_ptr<unsigned char, XFreer> owned(text.value);
+    const QByteArray bytes(reinterpret_cast<const char *>(text.value), int(text.nitems));
+    if (text.encoding == XA_STRING) {
+        *title = QString::fromLatin1(bytes);
+    } else if (text.encoding == utf8) {
+        *title = QString::fromUtf8(bytes);
+    } else {
+        char **list = nullptr;
+        int n = 0;
+        if (Xutf8TextPropertyToTextList(d, &text, &list, &n) < Success || n < 1 || !list)
+            return false;
+        *title = QString::fromUtf8(list[0]);
+        XFreeStringList(list);
+    }
+    return true;
+}
+
+bool matches(Display *d, Window w, const QByteArray &className, const QString &title)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(d, w, &hint))
+        return false;
+    const bool classMatches = hint.res_class && className == hint.res_class;
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    if (!classMatches)
+        return false;
+    QString actual;
+    return windowTitle(d, w, &actual) && actual == title;
+}
+
+QList<Window> childrenOf(Display *d, Window w)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return {};
+    QList<Window> list(children, children + n);
+    if (children)
+        XFree(children);
+    return list;
+}
+
+bool isIconic(Display *d, Window w)
+{
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &actualType, &format, &count, &after, &data)
+            != Success
+        || !data)
+        return false;
+    const bool iconic = format == 32 && count >= 1 && reinterpret_cast<const long *>(data)[0] == IconicState;
+    XFree(data);
+    return iconic;
+}
+
+} // namespace
+
+namespace x11 {
+
+bool available() { return qtDisplay() != nullptr; }
+
+void addNetWmStates(unsigned long window, const QByteArrayList &states)
+{
+    Display *d = qtDisplay();
+    if (!d || !window || states.isEmpty())
+        return;
+    const Atom netState = XInternAtom(d, "_NET_WM_STATE", False);
+    QVarLengthArray<Atom, 8> wanted;
+    for (const QByteArray &s : states)
+        wanted.append(XInternAtom(d, s.constData(), False));
+
+    // Keep what is there: the toolkit merges its own states into the same
+    // property before it maps the window.
+    QVarLengthArray<Atom, 16> atoms;
+    {
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(d, window, netState, 0, 1024, False, XA_ATOM, &actualType, &format, &count, &after,
+                               &data)
+                == Success
+            && data) {
+            if (actualType == XA_ATOM && format == 32) {
+                const long *values = reinterpret_cast<const long *>(data);
+                for (unsigned long i = 0; i < count; ++i)
+                    atoms.append(Atom(values[i]));
+            }
+            XFree(data);
+        }
+    }
+    for (Atom a : wanted)
+        if (!atoms.contains(a))
+            atoms.append(a);
+    QVarLengthArray<long, 16> values;
+    for (Atom a : atoms)
+        values.append(long(a));
+    XChangeProperty(d, window, netState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(values.constData()), int(values.size()));
+
+    // A managed window's state belongs to the window manager: ask it.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state != IsUnmapped) {
+        for (int i = 0; i < wanted.size(); i += 2) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = netState;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+            e.xclient.data.l[1] = long(wanted[i]);
+            e.xclient.data.l[2] = i + 1 < wanted.size() ? long(wanted[i + 1]) : 0;
+            e.xclient.data.l[3] = 1; // a normal application
+            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+    }
+    // The toolkit's own requests follow on the same connection; ours must
+    // be in front of them.
+    XFlush(d);
+}
+
+void setCardinal(unsigned long window, const char *property, quint32 value)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return;
+    const long item = long(value); // Xlib passes 32-bit items as longs
+    XChangeProperty(d, window, XInternAtom(d, property, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&item), 1);
+    XFlush(d);
+}
+
+} // namespace x11
+
+unsigned long findTopLevelWindow(const QString &className, const QString &title)
+{
+    OwnDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return 0;
+    Display *d = display.get();
+    ErrorsIgnored guard(d);
+    const QByteArray wantedClass = className.toLocal8Bit();
+    // A managed window sits inside its frame, one level below the root's
+    // children; a withdrawn (hidden) one is a child of the root again.
+    for (Window top : childrenOf(d, DefaultRootWindow(d))) {
+        if (matches(d, top, wantedClass, title))
+            return top;
+        for (Window inner : childrenOf(d, top))
+            if (matches(d, inner, wantedClass, title))
+                return inner;
+    }
+    return 0;
+}
+
+void bringToForeground(unsigned long window)
+{
+    if (!window)
+        return;
+    OwnDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return;
+    Display *d = display.get();
+    ErrorsIgnored guard(d);
+
+    // Only a shown window comes forward; a hidden (withdrawn) one stays so.
+    // An iconified one is unmapped too, but still shown as far as the
+    // window manager is concerned.
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, window, &attributes))
+        return;
+    if (attributes.map_state == IsUnmapped && !isIconic(d, window))
+        return;
+
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // asked for by the user, through a tool: no focus-stealing check
+    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[2] = 0;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    // Without a window manager nobody answers the message.
+    XRaiseWindow(d, window);
+    XFlush(d);
+}
+
+} // namespace nimbora

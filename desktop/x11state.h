@@ -1,0 +1,19 @@
+#pragma once
+// The parts of the window layer that speak Xlib, kept apart so that the X
+// headers' macros (None, Bool, Status …) stay out of Qt code.
+#include <QByteArrayList>
+
+namespace nimbora::x11 {
+
+// True when the application runs on an X display (the xcb platform).
+bool available();
+
+// Adds atoms to the window's _NET_WM_STATE: written as a property (what a
+// window manager reads when it maps the window) and, when the window is
+// already mapped, also asked of the window manager by a client message.
+void addNetWmStates(unsigned long window, const QByteArrayList &states);
+
+// Writes a 32-bit CARDINAL property on the window.
+void setCardinal(unsigned long window, const char *property, quint32 value);
+
+} // namespace nimbora::x11
