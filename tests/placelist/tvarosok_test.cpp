@@ -112,7 +112,11 @@ TEST_F(PlaceDialog, WindowAndControlsStandAsLaidOut)
     EXPECT_EQ(dialog.ButtonOK->text(), QStringLiteral("OK"));
     EXPECT_EQ(dialog.focusWidget(), dialog.ButtonOK);
     EXPECT_EQ(dialog.ButtonOK->nextInFocusChain(), dialog.ComboBoxVaros);
-    EXPECT_EQ(dialog.IMGCollection.size(), 12);
+    ASSERT_EQ(dialog.IMGCollection.size(), 12);
+    for (const QPixmap &picture : dialog.IMGCollection)
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(16, 16));
+    EXPECT_NE(dialog.IMGCollection.at(0).toImage(), dialog.IMGCollection.at(1).toImage());
+    EXPECT_EQ(dialog.ImageBackground->pixmap().deviceIndependentSize().toSize(), QSize(338, 136));
 }
 
 TEST_F(PlaceDialog, TileMenuHasItsLayoutCaptionsWithoutAccelerators)
