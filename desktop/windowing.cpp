@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -65,7 +66,9 @@ QRegion regionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
 // Re-applies the no-taskbar states every time a window is shown: a window
 // manager drops _NET_WM_STATE when a window is withdrawn (hidden), and the
 // state must be in place before the window is mapped again. The show
-// event comes before the toolkit maps the window.
+// event comes before the toolkit maps the window. Once the window is on
+// the screen the states are asked for once more: a window manager still
+// busy forgetting the window's last showing may have dropped them again.
 class SkipTaskbarKeeper : public QObject {
 public:
     static SkipTaskbarKeeper *instance()
@@ -77,8 +80,13 @@ public:
     }
     static void apply(QWidget *window)
     {
-        if (window->testAttribute(Qt::WA_WState_Created))
-            x11::addNetWmStates(window->winId(), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+        if (!window->testAttribute(Qt::WA_WState_Created))
+            return;
+        x11::addNetWmStates(window->winId(), states());
+        if (QWindow *handle = window->windowHandle()) {
+            handle->setProperty(PendingProperty, true);
+            handle->installEventFilter(instance());
+        }
     }
 
 protected:
@@ -88,12 +96,20 @@ protected:
             auto *w = static_cast<QWidget *>(watched);
             if (w->isWindow() && w->property(SkipTaskbarProperty).toBool())
                 apply(w);
+        } else if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            auto *handle = static_cast<QWindow *>(watched);
+            if (handle->isExposed() && handle->property(PendingProperty).toBool()) {
+                handle->setProperty(PendingProperty, false);
+                x11::addNetWmStates(handle->winId(), states());
+            }
         }
         return false;
     }
 
 private:
     using QObject::QObject;
+    static constexpr const char *PendingProperty = "nimboraSkipTaskbarPending";
+    static QByteArrayList states() { return {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}; }
 };
 
 QScreen *screenNearest(QPoint point)

@@ -177,8 +177,28 @@ void addNetWmStates(unsigned long window, const QByteArrayList &states)
     for (const QByteArray &s : states)
         wanted.append(XInternAtom(d, s.constData(), False));
 
-    // Keep what is there: the toolkit merges its own states into the same
-    // property before it maps the window.
+    // A managed window's state belongs to the window manager: ask it.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state != IsUnmapped) {
+        for (int i = 0; i < wanted.size(); i += 2) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = netState;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+            e.xclient.data.l[1] = long(wanted[i]);
+            e.xclient.data.l[2] = i + 1 < wanted.size() ? long(wanted[i + 1]) : 0;
+            e.xclient.data.l[3] = 1; // a normal application
+            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+        XFlush(d);
+        return;
+    }
+
+    // An unmapped window carries the property itself, read by the window
+    // manager when it maps the window. Keep what is there: the toolkit
+    // merges its own states into the same property before it maps.
     QVarLengthArray<Atom, 16> atoms;
     {
         Atom actualType = 0;
@@ -205,23 +225,6 @@ void addNetWmStates(unsigned long window, const QByteArrayList &states)
         values.append(long(a));
     XChangeProperty(d, window, netState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(values.constData()), int(values.size()));
-
-    // A managed window's state belongs to the window manager: ask it.
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state != IsUnmapped) {
-        for (int i = 0; i < wanted.size(); i += 2) {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = window;
-            e.xclient.message_type = netState;
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
-            e.xclient.data.l[1] = long(wanted[i]);
-            e.xclient.data.l[2] = i + 1 < wanted.size() ? long(wanted[i + 1]) : 0;
-            e.xclient.data.l[3] = 1; // a normal application
-            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        }
-    }
     // The toolkit's own requests follow on the same connection; ours must
     // be in front of them.
     XFlush(d);

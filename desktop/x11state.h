@@ -8,9 +8,9 @@ namespace nimbora::x11 {
 // True when the application runs on an X display (the xcb platform).
 bool available();
 
-// Adds atoms to the window's _NET_WM_STATE: written as a property (what a
-// window manager reads when it maps the window) and, when the window is
-// already mapped, also asked of the window manager by a client message.
+// Adds atoms to the window's _NET_WM_STATE: on an unmapped window written
+// as the property (what a window manager reads when it maps the window),
+// on a mapped one asked of the window manager by a client message.
 void addNetWmStates(unsigned long window, const QByteArrayList &states);
 
 // Writes a 32-bit CARDINAL property on the window.

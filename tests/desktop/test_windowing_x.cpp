@@ -159,7 +159,8 @@ TEST_F(XWindowTest, BringToForegroundActivatesAShownWindow)
     auto a = shown(QStringLiteral("A"), QRect(100, 100, 300, 200), true);
     auto b = shown(QStringLiteral("B"), QRect(150, 150, 300, 200), true);
     b->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == b->winId(); }));
+    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == b->winId() && b->isActiveWindow(); }));
+    settle(200); // activations the toolkit still has queued for b go first
 
     bringToForeground(a->winId());
     EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == a->winId() && a->isActiveWindow(); }))
@@ -184,7 +185,8 @@ TEST_F(XWindowTest, ActivateWithFocusMakesTheWindowActive)
     auto a = shown(QStringLiteral("A"), QRect(100, 100, 300, 200));
     auto b = shown(QStringLiteral("B"), QRect(500, 100, 300, 200));
     b->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return b->isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == b->winId() && b->isActiveWindow(); }));
+    settle(200);
     activateWithFocus(a.get());
     EXPECT_TRUE(waitUntil([&] { return a->isActiveWindow() && probe.activeWindow() == a->winId(); }));
 }

@@ -1,0 +1,152 @@
+#include "tsplashscreen.h"
+
+#include "desktop/fonts.h"
+#include "desktop/glowlabel.h"
+#include "desktop/windowing.h"
+#include "pictures/pictures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace nimbora {
+
+namespace {
+
+const QRgb ColourKey = qRgb(255, 255, 255);
+const char *const ClickHint = "Kattintásra bezárja ezt az ablakot";
+
+GlowLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect box, const QFont &font)
+{
+    auto *l = new GlowLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+    l->setGlowSize(1);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setGeometry(box);
+    l->setText(text);
+    return l;
+}
+
+} // namespace
+
+TSplashScreen::TSplashScreen(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("SplashScreen"));
+    setWindowTitle(QStringLiteral("SplashScreen"));
+    setFixedSize(236, 120);
+    setFont(calibriFont(13, false));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(ColourKey));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // Like every window of the program, no taskbar button of its own.
+    setSkipTaskbar(this);
+
+    ImageBack = new QLabel(this);
+    ImageBack->setObjectName(QStringLiteral("ImageBack"));
+    const QPixmap logo = loadPicture(logoPicturePath(), devicePixelRatioF());
+    ImageBack->setPixmap(logo);
+    ImageBack->setGeometry(QRect(QPoint(0, 0), logo.deviceIndependentSize().toSize()));
+
+    LabelVersion = makeLabel(this, "LabelVersion", QStringLiteral("ver.: 2.0"), QRect(0, 86, 236, 17),
+                             calibriFont(15, true));
+    LabelStartCount = makeLabel(this, "LabelStartCount", QStringLiteral("indítások száma: "),
+                                QRect(0, 103, 236, 17), calibriFont(13, false));
+    LabelStartCount->hide();
+
+    for (QWidget *element : {static_cast<QWidget *>(ImageBack), static_cast<QWidget *>(LabelVersion),
+                             static_cast<QWidget *>(LabelStartCount)}) {
+        element->setToolTip(QString::fromUtf8(ClickHint));
+        element->installEventFilter(this);
+    }
+}
+
+void TSplashScreen::ImageBackClick()
+{
+    if (m_enableMainWindow)
+        m_enableMainWindow();
+    else if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+    hide();
+}
+
+void TSplashScreen::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    QWidget::setVisible(visible);
+    if (visible && wasVisible)
+        raise();
+}
+
+void TSplashScreen::paintAtOnce()
+{
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+}
+
+bool TSplashScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click: the left button pressed and released on the same element,
+    // the release inside it.
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton)
+            m_pressed = watched;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton) {
+            const bool click = m_pressed == watched
+                && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint());
+            m_pressed = nullptr;
+            if (click) {
+                ImageBackClick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSplashScreen::showEvent(QShowEvent *event)
+{
+    // Centred in the work area once; later showings keep the place. The
+    // show event comes before the window is mapped, so neither the place
+    // nor the shape is seen changing.
+    if (!m_placed) {
+        m_placed = true;
+        const QScreen *s = screen();
+        const QRect area = s ? s->availableGeometry() : QRect(QPoint(0, 0), size());
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    cutToColourKey();
+    QWidget::showEvent(event);
+}
+
+void TSplashScreen::cutToColourKey()
+{
+    // The colour key: whatever is drawn in exactly the key colour is cut
+    // away, in practice the logo's transparent corners over the white
+    // background.
+    const qreal dpr = devicePixelRatioF();
+    QImage drawn((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(dpr);
+    drawn.fill(ColourKey);
+    render(&drawn, QPoint(), QRegion(rect()), DrawWindowBackground | DrawChildren | IgnoreMask);
+    applyShapeFromColourKey(this, drawn, ColourKey);
+}
+
+} // namespace nimbora

@@ -1,0 +1,56 @@
+#pragma once
+// The about screen: the logo, the version and the number of starts. It
+// shows as the splash while the widget starts and again from the menu's
+// "Névjegy"; a click anywhere on it closes it and gives the main window its
+// input back.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace nimbora {
+
+class GlowLabel;
+
+class TSplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSplashScreen(QWidget *parent = nullptr);
+
+    // The elements, in drawing order. The start sequence writes the start
+    // count into LabelStartCount and makes it visible.
+    QLabel *ImageBack = nullptr;
+    GlowLabel *LabelVersion = nullptr;
+    GlowLabel *LabelStartCount = nullptr;
+
+    // The window that a click enables again. A function, when set, is
+    // called instead (for a main window that is enabled in its own way).
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    void setMainWindowEnabler(std::function<void()> enable) { m_enableMainWindow = std::move(enable); }
+
+    // Shows the screen and paints it before returning, for the time when no
+    // event loop runs yet. Waits a bounded time for the window system to
+    // take the window.
+    void paintAtOnce();
+
+    // A click on any element.
+    void ImageBackClick();
+
+    // Showing an already shown screen brings it to the front.
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void cutToColourKey();
+
+    QPointer<QWidget> m_mainWindow;
+    std::function<void()> m_enableMainWindow;
+    QObject *m_pressed = nullptr;
+    bool m_placed = false;
+};
+
+} // namespace nimbora
