@@ -213,6 +213,12 @@ void setWindowClassForNewWindows(const QString &className)
     QCoreApplication::setApplicationName(className);
 }
 
+void setWindowClass(QWidget *window, const QString &className)
+{
+    if (window)
+        x11::setClassName(window->winId(), className.toLocal8Bit());
+}
+
 void activateWithFocus(QWidget *window)
 {
     if (window)
@@ -228,6 +234,9 @@ void installErrorReportBox()
 {
     setErrorReporter([](const QString &message) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Nimbora+"), message, QMessageBox::Ok);
+        // Same title as the main window: without a class of its own a second
+        // start would take the box for the running widget.
+        setWindowClass(&box, QStringLiteral("TMessageForm"));
         box.exec();
     });
 }

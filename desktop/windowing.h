@@ -42,6 +42,11 @@ void setSkipTaskbar(QWidget *window);
 // the first window exists.
 void setWindowClassForNewWindows(const QString &className);
 
+// Gives one window its own X window class (the instance part stays), so
+// that it is not taken for the main window by findTopLevelWindow. The
+// window's native window is created if need be; call it before showing.
+void setWindowClass(QWidget *window, const QString &className);
+
 // Finds a top-level window (hidden ones too, and one level below a window
 // manager's frame) by X window class and title; 0 when none.
 unsigned long findTopLevelWindow(const QString &className, const QString &title);
@@ -56,7 +61,8 @@ void activateWithFocus(QWidget *window);
 void OpenUrl(const QString &url);
 
 // Installs the error report: a message box titled "Nimbora+" with the
-// error's message.
+// error's message. The box carries the window class "TMessageForm", not
+// the main window's.
 void installErrorReportBox();
 
 } // namespace nimbora

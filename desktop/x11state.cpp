@@ -230,6 +230,26 @@ void addNetWmStates(unsigned long window, const QByteArrayList &states)
     XFlush(d);
 }
 
+void setClassName(unsigned long window, const QByteArray &className)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return;
+    XClassHint old{};
+    QByteArray instance;
+    if (XGetClassHint(d, window, &old)) {
+        instance = old.res_name ? QByteArray(old.res_name) : QByteArray();
+        if (old.res_name)
+            XFree(old.res_name);
+        if (old.res_class)
+            XFree(old.res_class);
+    }
+    QByteArray cls = className;
+    XClassHint hint{instance.data(), cls.data()};
+    XSetClassHint(d, window, &hint);
+    XFlush(d);
+}
+
 void setCardinal(unsigned long window, const char *property, quint32 value)
 {
     Display *d = qtDisplay();

@@ -13,6 +13,9 @@ bool available();
 // on a mapped one asked of the window manager by a client message.
 void addNetWmStates(unsigned long window, const QByteArrayList &states);
 
+// Replaces the class part of the window's WM_CLASS.
+void setClassName(unsigned long window, const QByteArray &className);
+
 // Writes a 32-bit CARDINAL property on the window.
 void setCardinal(unsigned long window, const char *property, quint32 value);
 

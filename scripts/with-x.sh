@@ -65,6 +65,10 @@ fi
 export DISPLAY=":$(head -n1 "$workdir/display" | tr -d '[:space:]')"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  export XDG_RUNTIME_DIR="$workdir/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 wait_for "the display $DISPLAY" xdpyinfo || exit 1
 
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &

@@ -5,7 +5,13 @@
 #include "desktop/windowing.h"
 #include "xprobe.h"
 
+#include "common/errorreport.h"
+
+#include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -152,6 +158,41 @@ TEST_F(XWindowTest, NoDisplayFindsNothing)
     qputenv("DISPLAY", display);
     EXPECT_EQ(found, 0ul);
     EXPECT_EQ(findTopLevelWindow(Class, Title), w->winId());
+}
+
+// The error box shares the main window's title but not its class, so a
+// second start never takes it for the running widget.
+TEST_F(XWindowTest, ErrorBoxIsNotTakenForTheMainWindow)
+{
+    installErrorReportBox();
+    QString boxClass, boxTitle;
+    unsigned long foundWhileOpen = 1;
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(20);
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (++polls > 250) // 5 s: give up, close whatever is open
+            QApplication::closeAllWindows();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || !probe.viewable(box->winId()) || answered)
+                continue;
+            boxClass = probe.wmClass(box->winId());
+            boxTitle = probe.netWmName(box->winId());
+            foundWhileOpen = findTopLevelWindow(Class, Title);
+            answered = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll.start();
+    reportError(QStringLiteral("List index out of bounds (3)"));
+    poll.stop();
+    setErrorReporter({});
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(boxTitle, Title);
+    EXPECT_EQ(boxClass, QStringLiteral("TMessageForm"));
+    EXPECT_EQ(foundWhileOpen, 0ul);
 }
 
 TEST_F(XWindowTest, BringToForegroundActivatesAShownWindow)
