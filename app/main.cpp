@@ -33,8 +33,7 @@ int main(int argc, char *argv[])
 
     TSplashScreen splash;
     splash.show();
-    splash.repaint(); // the event loop does not run until the start has ended
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash.paintAtOnce(); // the event loop does not run until the start has ended
 
     SettingsStore store;
     TForm1 form(&splash, &store);

@@ -9,6 +9,7 @@
 #include "desktop/windowing.h"
 #include "feed/feed.h"
 #include "feed/skycodes.h"
+#include "net/http.h"
 #include "options/toptions.h"
 #include "pictures/pictures.h"
 #include "placelist/tvarosok.h"
@@ -181,10 +182,16 @@ void TForm1::buildElements()
     setHint(Element::LabelFrissitve, QStringLiteral("Adatok frissítve ekkor"));
     image(Element::ImageHoldFazis, "ImageHoldFazis", QRect(137, 45, 20, 20), Qt::AlignLeft | Qt::AlignTop);
 
+    // Every element reports plain pointer moves too: hovering makes the
+    // widget opaque.
+    setMouseTracking(true);
     installEventFilter(this);
+    ImageBackground->setMouseTracking(true);
     ImageBackground->installEventFilter(this);
-    for (QWidget *w : std::as_const(m_elements))
+    for (QWidget *w : std::as_const(m_elements)) {
+        w->setMouseTracking(true);
         w->installEventFilter(this);
+    }
 
     // The rounded corners take neither paint nor pointer.
     applyShapeFromAlpha(this, m_background);
@@ -384,6 +391,8 @@ void TForm1::showMessage(const QString &text)
     // Modal, with its own event loop: a timer tick that falls due runs
     // inside it, which the readers are built to survive.
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok);
+    // Titled like the widget, it must not pass for the widget at a second start.
+    setWindowClass(&box, QStringLiteral("TMessageForm"));
     box.exec();
 }
 
