@@ -1,0 +1,164 @@
+// Both dialogs on the real main window, which fetches from a loopback fake
+// web server: what the dialogs' commands cost in requests and what they ask.
+#include "almanac/samplepage.h"
+#include "common/errorreport.h"
+#include "fakeweb/fakeweb.h"
+#include "feed/feed.h"
+#include "net/debugrun.h"
+#include "options/toptions.h"
+#include "placelist/autocompletecombobox.h"
+#include "placelist/tvarosok.h"
+#include "settings/settingsstore.h"
+#include "tests/placelist/keyboard.h"
+#include "widget/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace nimbora;
+using nimbora::testing::FakeWeb;
+using nimbora::testing::typeText;
+
+namespace {
+
+const QByteArray FeedPath = "/rss/localweather.php";
+const QByteArray AlmanacPath = "/ismeret-tar/naphold/index.php";
+
+QByteArray feedDocument()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n"
+           "  <sky>22</sky>\r\n  <temp>5</temp>\r\n </channel>\r\n</rss>\r\n";
+}
+
+class DialogsOnTheMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(web.start());
+        web.installAsProxy();
+        web.setRoute(FeedPath, {200, {}, feedDocument()});
+        web.setRoute(AlmanacPath, {200, {}, almanacSamplePage(QDate::currentDate())});
+        setCommandLine({QStringLiteral("nimbora")});
+        setErrorReporter([this](const QString &m) { errors.append(m); });
+        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Nimbora2.conf")));
+        form = std::make_unique<TForm1>(nullptr, store.get());
+        options = std::make_unique<TOptions>(*form);
+        places = std::make_unique<Tvarosok>(*form);
+        form->setDialogs(options.get(), places.get());
+        web.clearLog();
+    }
+    void TearDown() override
+    {
+        places.reset();
+        options.reset();
+        form.reset();
+        setErrorReporter(nullptr);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    }
+
+    QList<QByteArray> requestedPaths() const
+    {
+        QList<QByteArray> paths;
+        for (const auto &r : web.requests())
+            paths << r.path;
+        return paths;
+    }
+
+    QString storedValue(const char *name) const
+    {
+        SettingsStore reread(store->filePath());
+        EXPECT_TRUE(reread.open());
+        return reread.value(QString::fromLatin1(name)).value_or(QString());
+    }
+
+    void typeIntoPlaceList(const QString &text)
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(places.get()));
+        QTest::mouseClick(places->ComboBoxVaros->lineEdit(), Qt::LeftButton);
+        places->ComboBoxVaros->lineEdit()->selectAll();
+        typeText(places->ComboBoxVaros, text);
+        places->ComboBoxVaros->hidePopup();
+    }
+
+    QTemporaryDir dir;
+    FakeWeb web;
+    QStringList errors;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<Tvarosok> places;
+};
+
+TEST_F(DialogsOnTheMainWindow, OptionsOkSavesAndRefreshesTwice)
+{
+    form->OptionBeallitasokClick();
+    ASSERT_TRUE(options->isVisible());
+    EXPECT_FALSE(form->isEnabled());
+    QTest::mouseClick(options->RButton2, Qt::LeftButton);
+    QTest::mouseClick(options->Button1, Qt::LeftButton);
+
+    const QList<QByteArray> oneRefresh = {FeedPath, FeedPath, FeedPath, AlmanacPath, AlmanacPath};
+    EXPECT_EQ(requestedPaths(), oneRefresh + oneRefresh);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(storedValue("theme"), QStringLiteral("2"));
+}
+
+TEST_F(DialogsOnTheMainWindow, OptionsCloseFetchesAndSavesNothing)
+{
+    form->OptionBeallitasokClick();
+    QTest::mouseClick(options->RButton2, Qt::LeftButton);
+    options->close();
+    EXPECT_TRUE(web.requests().isEmpty());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->state().Theme, 2);
+    EXPECT_EQ(storedValue("theme"), QStringLiteral("1"));
+}
+
+TEST_F(DialogsOnTheMainWindow, PlaceOkFetchesTheFeedOfTheCompletedEntry)
+{
+    form->OptionVaroslistaClick();
+    EXPECT_FALSE(form->isEnabled());
+    typeIntoPlaceList(QStringLiteral("sopr"));
+    QTest::mouseClick(places->ButtonOK, Qt::LeftButton);
+
+    EXPECT_EQ(form->state().Varos, QStringLiteral("Sopron"));
+    EXPECT_EQ(form->text(Element::LabelVaros), QStringLiteral("Sopron"));
+    EXPECT_EQ(requestedPaths(), QList<QByteArray>({FeedPath, FeedPath}));
+    for (const auto &r : web.requests())
+        EXPECT_EQ(FakeWeb::queryValue(r.query, "varos"), VarosToUrl(QStringLiteral("Sopron")).toUtf8());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(places->isVisible());
+}
+
+TEST_F(DialogsOnTheMainWindow, TypedFavouriteOutsideTheCatalogueReachesTheFeedWhole)
+{
+    const QString typed = QStringLiteral("Új Hely (Társa)");
+    form->OptionVaroslistaClick();
+    typeIntoPlaceList(typed);
+    QTest::mouseClick(places->windowHandle(), Qt::RightButton, {},
+                      places->ImageFav1->geometry().center());
+    QMenu *menu = places->PopupMenuFav;
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(places->kedvencad).center());
+    places->close();
+    EXPECT_EQ(form->state().Favorite1, typed);
+
+    form->OptionKedvencClick(1);
+    EXPECT_EQ(form->state().Varos, typed);
+    ASSERT_EQ(requestedPaths(), QList<QByteArray>({FeedPath, FeedPath}));
+    for (const auto &r : web.requests())
+        EXPECT_EQ(FakeWeb::queryValue(r.query, "varos"), VarosToUrl(typed).toUtf8()) << r.query.constData();
+    EXPECT_EQ(storedValue("favorite1"), typed);
+}
+
+} // namespace
