@@ -83,7 +83,7 @@ TForm1::TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent)
     pal.setColor(QPalette::Window, FormColour);
     setPalette(pal);
     setFixedSize(160, 120);
-    setWindowIcon(windowIcon());
+    setWindowIcon(nimbora::windowIcon());
 
     buildElements();
     buildMenu();
