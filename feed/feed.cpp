@@ -55,7 +55,16 @@ QString VarosToUrl(const QString &name)
 
 QString feedAddress(const QString &varos)
 {
-    return feedUrlPrefix() + VarosToUrl(varos);
+    // A typed favourite is free text: the characters that would end or
+    // extend the query ("&", "#", "+", ";") or start an escape ("%") stay
+    // part of the place name. No catalogue name holds any of them.
+    QString name = VarosToUrl(varos);
+    name.replace(QLatin1Char('%'), QLatin1String("%25"));
+    name.replace(QLatin1Char('&'), QLatin1String("%26"));
+    name.replace(QLatin1Char('#'), QLatin1String("%23"));
+    name.replace(QLatin1Char('+'), QLatin1String("%2B"));
+    name.replace(QLatin1Char(';'), QLatin1String("%3B"));
+    return feedUrlPrefix() + name;
 }
 
 void ParseWeather(Context &ctx)

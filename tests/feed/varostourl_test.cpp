@@ -42,3 +42,25 @@ TEST(VarosToUrl, FeedAddressIsPrefixAndFoldedNameUnescaped)
 }
 
 } // namespace
+
+namespace {
+
+// Typed text must stay one place name on the wire: a character that would
+// end the query value or add a field is escaped; nothing else is.
+TEST(VarosToUrl, TypedTextCannotChangeTheQuery)
+{
+    const struct {
+        const char *typed;
+        const char *sent;
+    } cases[] = {
+        {"Kis&Nagy", "Kis%26Nagy"},
+        {"A#B", "A%23B"},
+        {"50%", "50%25"},
+        {"a+b;c", "a%2Bb%3Bc"},
+        {"Mélykút (Bács-Kiskun)", "Melykut (Bacs-Kiskun)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(feedAddress(QString::fromUtf8(c.typed)), feedUrlPrefix() + QString::fromUtf8(c.sent)) << c.typed;
+}
+
+} // namespace
