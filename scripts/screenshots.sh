@@ -4,9 +4,8 @@
 # dialogs. Needs build/nimbora and build/nimbora-fakeweb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs}
+out=$(realpath -m "${1:-docs}")
 mkdir -p "$out"
-root=$PWD
 work=$(mktemp -d)
 trap 'kill $web 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -32,7 +31,7 @@ napholdmenu=true
 favorite1=Szeged
 favorite2=Debrecen
 CONF
-  export SHOT_OUT=$root/$out SHOT_NAME=$name
+  export SHOT_OUT=$out SHOT_NAME=$name
   WITH_TRAY=1 bash scripts/with-x.sh bash -c '
     set -u
     build/nimbora & app=$!
@@ -52,12 +51,12 @@ CONF
       convert "$SHOT_OUT/full.png" -gravity center -crop 300x180+0-12 +repage "$SHOT_OUT/about.png"
       xdotool mousemove 960 530 click 1; sleep 0.5
       xdotool mousemove $((w-100)) 60; sleep 0.3; xdotool click 3; sleep 0.5; xdotool key v; sleep 0.8
-      xdotool type --delay 120 "Bal"; sleep 0.8
+      xdotool key Tab; sleep 0.3; xdotool key ctrl+a BackSpace; xdotool type --delay 150 "Bal"; sleep 0.8
       import -window root "$SHOT_OUT/full.png"
       convert "$SHOT_OUT/full.png" -gravity center -crop 420x420+0+80 +repage "$SHOT_OUT/placelist.png"
-      xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.2
-      win=$(xdotool search --onlyvisible --name "Nimbora\+ Városlista" | head -n1)
-      [ -n "$win" ] && xdotool windowclose "$win" 2>/dev/null || true
+      xdotool key Escape; sleep 0.2
+      win=$(xdotool search --onlyvisible --name "^Nimbora\+ V" | head -n1)
+      [ -n "$win" ] && xdotool windowactivate --sync "$win" key alt+F4 2>/dev/null || true
       sleep 0.5
       xdotool mousemove $((w-100)) 60; sleep 0.3; xdotool click 3; sleep 0.5; xdotool key b; sleep 0.8
       import -window root "$SHOT_OUT/full.png"
@@ -68,5 +67,6 @@ CONF
 }
 
 shoot 1 "Budapest I. ker" widget
-shoot 2 "Szeged" widget-theme2
+shoot 2 "Tokaj" widget-theme2
+shoot 1 "Baja" widget-baja
 echo "screenshots in $out/"
