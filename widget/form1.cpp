@@ -401,8 +401,9 @@ void TForm1::showMessage(const QString &text)
 void TForm1::FormCreate()
 {
     TrayIcon->setIcon(windowIcon());
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        TrayIcon->show();
+    // Shown whether or not a notification area runs yet: Qt docks the icon
+    // when one appears.
+    TrayIcon->show();
     setTrayTag(1);
     for (Element e : {Element::LabelVaros, Element::LabelNimbora, Element::LabelHom, Element::LabelNapkelte,
                       Element::LabelNapnyugta, Element::LabelHoldkelte, Element::LabelHoldnyugta})
@@ -695,17 +696,15 @@ void TForm1::talcaraClick()
         m_state.TrayLeft = x();
         m_state.TrayTop = y();
         hide();
-        TrayIcon->hide();
-        if (QSystemTrayIcon::isSystemTrayAvailable())
-            TrayIcon->show();
+        TrayIcon->hide(); // sends the icon's entry to the notification area again
+        TrayIcon->show();
         talcara->setText(QStringLiteral("Visszaállít"));
         talcara->setToolTip(QStringLiteral("A program visszaállítása"));
     } else {
         moveSnapped(this, QPoint(m_state.TrayLeft, m_state.TrayTop));
         show();
         TrayIcon->hide();
-        if (QSystemTrayIcon::isSystemTrayAvailable())
-            TrayIcon->show();
+        TrayIcon->show();
         talcara->setText(QStringLiteral("Tálcára"));
         talcara->setToolTip(QStringLiteral("A program lekicsinyítése az óra mellé"));
     }
