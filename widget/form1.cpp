@@ -82,6 +82,7 @@ TForm1::TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, FormColour);
     setPalette(pal);
+    setFont(tahomaFont(11, false)); // for elements without a font of their own
     setFixedSize(160, 120);
     setWindowIcon(nimbora::windowIcon());
 
