@@ -1,5 +1,7 @@
 #include "pictures/gen/paint.h"
 
+#include <QTransform>
+
 #include <QImage>
 #include <cmath>
 #include <vector>
@@ -80,6 +82,28 @@ void softShadow(Canvas &c, const QPainterPath &path, QPointF offset, qreal radiu
     c.p.resetTransform();
     c.p.drawImage(area.topLeft(), tinted);
     c.p.restore();
+}
+
+QPainterPath circlePath(QPointF centre, qreal r)
+{
+    QPainterPath path;
+    path.addEllipse(centre, r, r);
+    return path;
+}
+
+QPainterPath cloudPath(QPointF bottomLeft, qreal width, qreal oversample)
+{
+    const qreal w = width * oversample;
+    const qreal y = -0.62 * w;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, y + 0.30 * w, w, 0.32 * w), 0.16 * w, 0.16 * w);
+    shape = shape.united(circlePath(QPointF(0.29 * w, y + 0.37 * w), 0.19 * w));
+    shape = shape.united(circlePath(QPointF(0.57 * w, y + 0.30 * w), 0.27 * w));
+    shape = shape.united(circlePath(QPointF(0.82 * w, y + 0.43 * w), 0.16 * w));
+    QTransform t;
+    t.translate(bottomLeft.x(), bottomLeft.y());
+    t.scale(1.0 / oversample, 1.0 / oversample);
+    return t.map(shape.simplified());
 }
 
 } // namespace nimbora::art

@@ -27,31 +27,9 @@ struct Sky {
     qreal line() const { return 2.0; }  // outline width of theme 1
 };
 
-QPainterPath circle(QPointF centre, qreal r)
-{
-    QPainterPath path;
-    path.addEllipse(centre, r, r);
-    return path;
-}
+QPainterPath circle(QPointF centre, qreal r) { return circlePath(centre, r); }
 
-// A cumulus outline: a flat-bottomed capsule with three rounded heads,
-// anchored at its bottom-left corner. Height is 0.62 of the width.
-QPainterPath cloudShape(QPointF bottomLeft, qreal width)
-{
-    // Built four times larger: path unions flatten curves with a tolerance
-    // fixed in path units, and the 2x pictures would show the facets.
-    const qreal w = width * 4;
-    const qreal y = -0.62 * w;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, y + 0.30 * w, w, 0.32 * w), 0.16 * w, 0.16 * w);
-    shape = shape.united(circle(QPointF(0.29 * w, y + 0.37 * w), 0.19 * w));
-    shape = shape.united(circle(QPointF(0.57 * w, y + 0.30 * w), 0.27 * w));
-    shape = shape.united(circle(QPointF(0.82 * w, y + 0.43 * w), 0.16 * w));
-    QTransform t;
-    t.translate(bottomLeft.x(), bottomLeft.y());
-    t.scale(0.25, 0.25);
-    return t.map(shape.simplified());
-}
+QPainterPath cloudShape(QPointF bottomLeft, qreal width) { return cloudPath(bottomLeft, width, 4); }
 
 struct CloudColours {
     QColor top, bottom, outline;

@@ -30,30 +30,7 @@ QLinearGradient vertical(qreal top, qreal bottom, QColor a, QColor b)
     return g;
 }
 
-QPainterPath circlePath(QPointF c, qreal r)
-{
-    QPainterPath path;
-    path.addEllipse(c, r, r);
-    return path;
-}
-
-// Path unions flatten curves with a tolerance fixed in path units, so the
-// shape is built 20 times larger and scaled down: it stays round even at 256
-// pixels.
-QPainterPath smallCloud(QPointF bottomLeft, qreal width)
-{
-    const qreal w = width * 20;
-    const qreal y = -0.62 * w;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, y + 0.30 * w, w, 0.32 * w), 0.16 * w, 0.16 * w);
-    shape = shape.united(circlePath(QPointF(0.29 * w, y + 0.37 * w), 0.19 * w));
-    shape = shape.united(circlePath(QPointF(0.57 * w, y + 0.30 * w), 0.27 * w));
-    shape = shape.united(circlePath(QPointF(0.82 * w, y + 0.43 * w), 0.16 * w));
-    QTransform t;
-    t.translate(bottomLeft.x(), bottomLeft.y());
-    t.scale(1.0 / 20, 1.0 / 20);
-    return t.map(shape.simplified());
-}
+QPainterPath smallCloud(QPointF bottomLeft, qreal width) { return cloudPath(bottomLeft, width, 20); }
 
 QPainterPath starPath(QPointF c, qreal outer, qreal inner)
 {
