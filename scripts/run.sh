@@ -9,24 +9,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh nimbora nimbora-fakeweb
 
-server_pid=
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
+source scripts/fakeweb-env.sh
+FAKEWEB_PID=
+trap '[ -n "$FAKEWEB_PID" ] && kill "$FAKEWEB_PID" 2>/dev/null || true' EXIT
 
 if [ "${NIMBORA_REAL_WEB:-0}" != 1 ]; then
-  log=$(mktemp)
-  build/nimbora-fakeweb --port 0 >"$log" 2>&1 &
-  server_pid=$!
-  port=
-  for _ in $(seq 1 50); do
-    port=$(grep -o '127\.0\.0\.1:[0-9]\+' "$log" | head -n1 | cut -d: -f2 || true)
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "sample data server did not start:"; cat "$log"; exit 1; }
-  export http_proxy="http://127.0.0.1:$port" HTTP_PROXY="http://127.0.0.1:$port"
-  unset no_proxy NO_PROXY
-  echo "Sample data server on 127.0.0.1:$port"
+  start_fakeweb build/nimbora-fakeweb
+  echo "Sample data server on 127.0.0.1:$FAKEWEB_PORT"
 fi
 
 if [ -n "${DISPLAY:-}" ]; then

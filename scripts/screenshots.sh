@@ -7,17 +7,9 @@ cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs}")
 mkdir -p "$out"
 work=$(mktemp -d)
-trap 'kill $web 2>/dev/null; rm -rf "$work"' EXIT
-
-build/nimbora-fakeweb --port 0 >"$work/web.log" 2>&1 &
-web=$!
-for _ in $(seq 1 50); do
-  port=$(grep -o '127\.0\.0\.1:[0-9]\+' "$work/web.log" | head -n1 | cut -d: -f2 || true)
-  [ -n "${port:-}" ] && break
-  sleep 0.1
-done
-export http_proxy=http://127.0.0.1:$port
-unset no_proxy NO_PROXY
+source scripts/fakeweb-env.sh
+trap 'kill $FAKEWEB_PID 2>/dev/null; rm -rf "$work"' EXIT
+start_fakeweb build/nimbora-fakeweb
 
 shoot() { # theme place
   local theme=$1 place=$2 name=$3

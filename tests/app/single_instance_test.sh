@@ -3,6 +3,7 @@
 # hands over and ends with status 0, creating no window, whether the first
 # one is shown, hidden, or still fetching at start-up.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 nimbora=$1
 fakeweb=$2
 work=$(mktemp -d)
@@ -12,17 +13,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-"$fakeweb" --port 0 >"$work/web.log" 2>&1 &
-web=$!
-port=
-for _ in $(seq 1 50); do
-  port=$(grep -o '127\.0\.0\.1:[0-9]\+' "$work/web.log" | head -n1 | cut -d: -f2)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "fake web server did not start"; cat "$work/web.log"; exit 1; }
-export http_proxy=http://127.0.0.1:$port
-unset no_proxy NO_PROXY
+source "$here/../../scripts/fakeweb-env.sh"
+start_fakeweb "$fakeweb" || exit 1
+web=$FAKEWEB_PID
+port=$FAKEWEB_PORT
 
 widget_windows() { xdotool search --all --class '^TForm1$' --name '^Nimbora\+$' 2>/dev/null; }
 
@@ -72,9 +66,8 @@ kill $first; wait $first 2>/dev/null
 # During the first start's fetch: the feed answers slowly, yet the main
 # window already exists.
 kill $web; wait $web 2>/dev/null
-"$fakeweb" --port "$port" --delay-ms 3000 >"$work/web2.log" 2>&1 &
-web=$!
-sleep 0.5
+FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms 3000 || exit 1
+web=$FAKEWEB_PID
 "$nimbora" &
 first=$!
 sleep 1.5

@@ -3,6 +3,7 @@
 # real pointer events (edge snapping at 9 px, none at 10 px, a save after
 # the release) and the opacity property while hovering and after leaving.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 nimbora=$1
 fakeweb=$2
 work=$(mktemp -d)
@@ -12,17 +13,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi; }
 
-"$fakeweb" --port 0 >"$work/web.log" 2>&1 &
-web=$!
-port=
-for _ in $(seq 1 50); do
-  port=$(grep -o '127\.0\.0\.1:[0-9]\+' "$work/web.log" | head -n1 | cut -d: -f2)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "fake web server did not start"; exit 1; }
-export http_proxy=http://127.0.0.1:$port
-unset no_proxy NO_PROXY
+source "$here/../../scripts/fakeweb-env.sh"
+start_fakeweb "$fakeweb" || exit 1
+web=$FAKEWEB_PID
+port=$FAKEWEB_PORT
 
 "$nimbora" &
 app=$!
