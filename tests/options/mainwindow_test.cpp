@@ -1,15 +1,11 @@
 // Both dialogs on the real main window, which fetches from a loopback fake
 // web server: what the dialogs' commands cost in requests and what they ask.
-#include "almanac/samplepage.h"
-#include "common/errorreport.h"
-#include "fakeweb/fakeweb.h"
 #include "feed/feed.h"
-#include "net/debugrun.h"
 #include "options/toptions.h"
 #include "placelist/autocompletecombobox.h"
 #include "placelist/tvarosok.h"
-#include "settings/settingsstore.h"
 #include "tests/placelist/keyboard.h"
+#include "tests/support/mainwindowworld.h"
 #include "widget/form1.h"
 
 #include <gtest/gtest.h>
@@ -20,36 +16,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace nimbora;
-using nimbora::testing::FakeWeb;
+using namespace nimbora::testing;
 using nimbora::testing::typeText;
 
 namespace {
 
-const QByteArray FeedPath = "/rss/localweather.php";
-const QByteArray AlmanacPath = "/ismeret-tar/naphold/index.php";
-
-QByteArray feedDocument()
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n"
-           "  <sky>22</sky>\r\n  <temp>5</temp>\r\n </channel>\r\n</rss>\r\n";
-}
-
-class DialogsOnTheMainWindow : public ::testing::Test {
+class DialogsOnTheMainWindow : public ::testing::Test, protected MainWindowWorld {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(web.start());
-        web.installAsProxy();
-        web.setRoute(FeedPath, {200, {}, feedDocument()});
-        web.setRoute(AlmanacPath, {200, {}, almanacSamplePage(QDate::currentDate())});
-        setCommandLine({QStringLiteral("nimbora")});
-        setErrorReporter([this](const QString &m) { errors.append(m); });
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Nimbora2.conf")));
+        start(feedDocument("22", "5"));
         form = std::make_unique<TForm1>(nullptr, store.get());
         options = std::make_unique<TOptions>(*form);
         places = std::make_unique<Tvarosok>(*form);
@@ -61,7 +40,6 @@ protected:
         places.reset();
         options.reset();
         form.reset();
-        setErrorReporter(nullptr);
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -75,9 +53,7 @@ protected:
 
     QString storedValue(const char *name) const
     {
-        SettingsStore reread(store->filePath());
-        EXPECT_TRUE(reread.open());
-        return reread.value(QString::fromLatin1(name)).value_or(QString());
+        return MainWindowWorld::storedValue(QString::fromLatin1(name));
     }
 
     void typeIntoPlaceList(const QString &text)
@@ -89,10 +65,6 @@ protected:
         places->ComboBoxVaros->hidePopup();
     }
 
-    QTemporaryDir dir;
-    FakeWeb web;
-    QStringList errors;
-    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TOptions> options;
     std::unique_ptr<Tvarosok> places;

@@ -1,34 +1,20 @@
 // The refresh cycle end to end: the real main window, the real HTTP code and
 // a loopback fake web server that plays both peers.
-#include "almanac/samplepage.h"
 #include "common/errorreport.h"
 #include "desktop/windowing.h"
-#include "fakeweb/fakeweb.h"
-#include "net/debugrun.h"
-#include "settings/settingsstore.h"
+#include "tests/support/mainwindowworld.h"
 #include "widget/form1.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace nimbora;
-using nimbora::testing::FakeResponse;
-using nimbora::testing::FakeWeb;
+using namespace nimbora::testing;
 
 namespace {
-
-const QByteArray FeedPath = "/rss/localweather.php";
-const QByteArray AlmanacPath = "/ismeret-tar/naphold/index.php";
-
-QByteArray feedDocument(const char *sky, const char *temp)
-{
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n")
-        + "  <sky>" + sky + "</sky>\r\n  <temp>" + temp + "</temp>\r\n </channel>\r\n</rss>\r\n";
-}
 
 // Closes every modal message box as soon as it shows and remembers its text.
 class MessageBoxCloser : public QObject {
@@ -65,24 +51,10 @@ const Request FeedDownload{FeedPath, "MSIE"};
 const Request AlmanacProbe{AlmanacPath, "InetURL:/1.0"};
 const Request AlmanacDownload{AlmanacPath, "MSIE"};
 
-class RefreshCycle : public ::testing::Test {
+class RefreshCycle : public ::testing::Test, protected MainWindowWorld {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(web.start());
-        web.installAsProxy();
-        web.setRoute(FeedPath, {200, {}, feedDocument("22", "-3")});
-        web.setRoute(AlmanacPath, {200, {}, almanacSamplePage(QDate::currentDate())});
-        setCommandLine({QStringLiteral("nimbora")});
-        setErrorReporter([this](const QString &m) { errors.append(m); });
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Nimbora2.conf")));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        setErrorReporter(nullptr);
-    }
+    void SetUp() override { start(feedDocument("22", "-3")); }
+    void TearDown() override { form.reset(); }
 
     void createForm()
     {
@@ -98,11 +70,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    FakeWeb web;
-    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TForm1> form;
-    QStringList errors;
     MessageBoxCloser boxes;
 };
 

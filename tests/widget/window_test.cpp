@@ -1,38 +1,26 @@
 // The widget's own window behaviour, offscreen: opacity, hiding to the
 // notification area, the tray click, the about command, saving on release.
-#include "almanac/samplepage.h"
-#include "common/errorreport.h"
-#include "desktop/windowing.h"
-#include "fakeweb/fakeweb.h"
-#include "net/debugrun.h"
-#include "settings/settingsstore.h"
-#include "splash/tsplashscreen.h"
 #include "desktop/glowlabel.h"
+#include "desktop/windowing.h"
+#include "splash/tsplashscreen.h"
+#include "tests/support/mainwindowworld.h"
 #include "widget/form1.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace nimbora;
-using nimbora::testing::FakeWeb;
+using namespace nimbora::testing;
 
 namespace {
 
-class Window : public ::testing::Test {
+class Window : public ::testing::Test, protected MainWindowWorld {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(web.start());
-        web.installAsProxy();
-        web.setRoute("/rss/localweather.php", {200, {}, "<sky>10</sky>\r\n<temp>12</temp>\r\n"});
-        web.setRoute("/ismeret-tar/naphold/index.php", {200, {}, almanacSamplePage(QDate::currentDate())});
-        setCommandLine({QStringLiteral("nimbora")});
-        setErrorReporter([this](const QString &m) { errors.append(m); });
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Nimbora2.conf")));
+        start(feedDocument("10", "12"));
         splash = std::make_unique<TSplashScreen>();
         form = std::make_unique<TForm1>(splash.get(), store.get());
         splash->setMainWindow(form.get());
@@ -43,22 +31,12 @@ protected:
     {
         form.reset();
         splash.reset();
-        setErrorReporter(nullptr);
     }
 
-    QString storedLeft()
-    {
-        SettingsStore reread(store->filePath());
-        reread.open();
-        return reread.value(QStringLiteral("window_left")).value_or(QString());
-    }
+    QString storedLeft() { return storedValue(QStringLiteral("window_left")); }
 
-    QTemporaryDir dir;
-    FakeWeb web;
-    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TSplashScreen> splash;
     std::unique_ptr<TForm1> form;
-    QStringList errors;
 };
 
 TEST_F(Window, OpacityIs200UntilThePointerLeavesThenFollowsTransparency)
