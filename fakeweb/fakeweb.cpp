@@ -139,6 +139,7 @@ struct FakeWeb::Impl {
 
     void acceptLoop();
     void serve(int fd);
+    bool receiveSome(int fd, QByteArray &received) const;
     FakeResponse answerFor(const LoggedRequest &request);
     void reapFinished(bool all);
 };
@@ -228,20 +229,29 @@ FakeResponse FakeWeb::Impl::answerFor(const LoggedRequest &request)
     return handler(request);
 }
 
+// Appends what the peer sends next; false when it goes quiet for too long,
+// closes, or fails. An interrupted wait counts as nothing received yet.
+bool FakeWeb::Impl::receiveSome(int fd, QByteArray &received) const
+{
+    if (!waitFor(fd, POLLIN, RequestIdleMs))
+        return false;
+    char chunk[4096];
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR)
+        return true;
+    if (n <= 0)
+        return false;
+    received.append(chunk, n);
+    return true;
+}
+
 void FakeWeb::Impl::serve(int fd)
 {
     QByteArray received;
     qsizetype headEnd = -1;
     while ((headEnd = received.indexOf("\r\n\r\n")) < 0) {
-        if (received.size() > MaxHeadBytes || !waitFor(fd, POLLIN, RequestIdleMs))
+        if (received.size() > MaxHeadBytes || !receiveSome(fd, received))
             return;
-        char chunk[4096];
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        received.append(chunk, n);
     }
 
     LoggedRequest request;
@@ -250,17 +260,9 @@ void FakeWeb::Impl::serve(int fd)
         return;
     // Take in a request body too, so closing does not reset the connection
     // under the client's feet.
-    qsizetype bodyHave = received.size() - (headEnd + 4);
-    while (bodyHave < contentLength) {
-        if (!waitFor(fd, POLLIN, RequestIdleMs))
+    while (received.size() - (headEnd + 4) < contentLength) {
+        if (!receiveSome(fd, received))
             return;
-        char chunk[4096];
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bodyHave += n;
     }
 
     const FakeResponse response = answerFor(request);

@@ -57,9 +57,9 @@ PictureSet pictureSetOf(Collection c)
     return PictureSet::Nimbora;
 }
 
-QString trayText(const QString &hint)
+// A hint breaks its lines at a lone CR; a tooltip only at LF.
+QString tooltipText(const QString &hint)
 {
-    // The tooltip keeps its single CR; a tooltip only breaks lines at LF.
     QString shown = hint;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
@@ -119,7 +119,6 @@ void TForm1::buildElements()
     const QPixmap back = loadPicture(backgroundPicturePath(), dpr);
     ImageBackground->setPixmap(back);
     ImageBackground->setGeometry(0, 0, 160, 120);
-    m_background = loadPicture(backgroundPicturePath(), 1.0).toImage();
 
     auto image = [this](Element e, const char *name, QRect box, Qt::Alignment align) {
         auto *l = new QLabel(this);
@@ -195,7 +194,7 @@ void TForm1::buildElements()
     }
 
     // The rounded corners take neither paint nor pointer.
-    applyShapeFromAlpha(this, m_background);
+    applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), 1.0).toImage());
 }
 
 QAction *TForm1::addItem(QMenu *menu, const QString &name, const QString &caption, int picture)
@@ -330,12 +329,8 @@ QString TForm1::hint(Element e) const { return m_hints.value(e); }
 void TForm1::setHint(Element e, const QString &hint)
 {
     m_hints.insert(e, hint);
-    if (QWidget *w = m_elements.value(e)) {
-        // A hint's CR is its line break.
-        QString shown = hint;
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        w->setToolTip(shown);
-    }
+    if (QWidget *w = m_elements.value(e))
+        w->setToolTip(tooltipText(hint));
 }
 
 bool TForm1::isShown(Element e) const
@@ -379,7 +374,7 @@ void TForm1::repaintNow(Element e)
 void TForm1::setTrayHint(const QString &hint)
 {
     m_trayHint = hint;
-    TrayIcon->setToolTip(trayText(hint));
+    TrayIcon->setToolTip(tooltipText(hint));
 }
 
 void TForm1::showBalloon(const QString &text, int timeoutMs)
@@ -428,10 +423,6 @@ void TForm1::FormCreate()
 
 void TForm1::TimerMainTimer()
 {
-    // A tick inside a message box of the start sequence, before the feed's
-    // list exists, has nothing to work on: the next tick will.
-    if (!m_state.WeatherLines)
-        return;
     TimerPause pause(*TimerMain);
     DownloadNapHold(m_ctx);
     DownloadWeather(m_ctx, feedAddress(m_state.Varos));
@@ -441,8 +432,6 @@ void TForm1::TimerMainTimer()
 
 void TForm1::OptionFrissitesClick()
 {
-    if (!m_state.WeatherLines)
-        return;
     TimerPause pause(*TimerMain);
     DownloadWeather(m_ctx, feedAddress(m_state.Varos));
     if (CheckUrl(feedAddress(m_state.Varos))) {
@@ -460,8 +449,6 @@ void TForm1::ChangePlaceAndRefresh(bool hideMoonPhase)
     setText(Element::LabelVaros, m_state.Varos);
     repaintNow(Element::LabelVaros);
     setHint(Element::LabelVaros, m_state.Varos);
-    if (!m_state.WeatherLines)
-        return;
     TimerPause pause(*TimerMain);
     setShown(Element::ImageAlertHom, false);
     if (hideMoonPhase)
@@ -595,12 +582,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
-        guarded([&] { FormMouseDown(source, me->position().toPoint(), me->button()); });
+        guarded([&] { FormMouseDown(me->position().toPoint()); });
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(event);
-        guarded([&] { FormMouseDown(source, me->position().toPoint(), me->button()); });
+        guarded([&] { FormMouseDown(me->position().toPoint()); });
         if (me->button() == Qt::LeftButton)
             guarded([&] { FormDblClick(); });
         return true;
@@ -610,7 +597,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         // The element under the grab moves with the window; measure from
         // where it stands now, not where the event was computed.
         const QPoint local = me->globalPosition().toPoint() - source->mapToGlobal(QPoint(0, 0));
-        guarded([&] { FormMouseMove(source, local, me->buttons()); });
+        guarded([&] { FormMouseMove(local, me->buttons()); });
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -629,14 +616,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::FormMouseDown(QWidget *source, QPoint pos, Qt::MouseButton)
+void TForm1::FormMouseDown(QPoint pos)
 {
+    // Qt keeps the pointer grabbed for the pressed element until the release.
     FMouseX = pos.x();
     FMouseY = pos.y();
-    m_pressed = source; // Qt keeps the pointer grabbed for it until the release
 }
 
-void TForm1::FormMouseMove(QWidget *, QPoint pos, Qt::MouseButtons buttons)
+void TForm1::FormMouseMove(QPoint pos, Qt::MouseButtons buttons)
 {
     if (isVisible() && !isActiveWindow())
         activateWithFocus(this);
@@ -651,7 +638,6 @@ void TForm1::FormMouseMove(QWidget *, QPoint pos, Qt::MouseButtons buttons)
 
 void TForm1::FormMouseUp(Qt::MouseButton button, QPoint globalPos)
 {
-    m_pressed = nullptr;
     SaveSettings();
     if (button == Qt::RightButton && m_autoPopup)
         PopupMenuMain->popup(globalPos);

@@ -104,8 +104,8 @@ private:
     void buildElements();
     void buildMenu();
     void buildTray();
-    void FormMouseDown(QWidget *source, QPoint pos, Qt::MouseButton button);
-    void FormMouseMove(QWidget *source, QPoint pos, Qt::MouseButtons buttons);
+    void FormMouseDown(QPoint pos);
+    void FormMouseMove(QPoint pos, Qt::MouseButtons buttons);
     void FormMouseUp(Qt::MouseButton button, QPoint globalPos);
     void FormMouseLeave();
     void FormDblClick();
@@ -134,9 +134,7 @@ private:
     bool m_autoPopup = true;
     int FMouseX = 0; // last press, relative to the element pressed
     int FMouseY = 0;
-    QWidget *m_pressed = nullptr;
     QRect FRect;
-    QImage m_background;
 };
 
 } // namespace nimbora
