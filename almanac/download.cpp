@@ -2,7 +2,6 @@
 
 #include "common/sites.h"
 #include "net/debugrun.h"
-#include "net/http.h"
 #include "net/textlines.h"
 
 namespace nimbora {
@@ -18,12 +17,12 @@ void DownloadNapHold(Context &ctx)
     ProgramState &state = ctx.state;
     state.NapHoldLines = LineList();
 
-    state.Today = ctx.now().date();
+    state.Today = ctx.clock.now().date();
     state.TodayMonth = quint16(state.Today.month());
     state.TodayDay = quint16(state.Today.day());
 
     const QString address = almanacAddress(state.TodayMonth);
-    if (!CheckUrl(address)) {
+    if (!ctx.transport.check(address)) {
         // The box runs the event loop, and a timer tick inside it calls this
         // function again; nothing after it may rely on what was read before.
         ctx.display.showMessage(QStringLiteral("A ") + serviceSiteName()
@@ -31,7 +30,7 @@ void DownloadNapHold(Context &ctx)
         return;
     }
 
-    const QByteArray body = DownloadUrl(address);
+    const QByteArray body = ctx.transport.download(address);
     almanacLinesFromBytes(body, state.NapHoldLines);
 
     if (IsDebugRun()) {

@@ -1,14 +1,14 @@
 // The program entry: hand over to a running widget, or become the widget.
+#include "app/program.h"
+#include "common/clock.h"
 #include "common/convert.h"
 #include "common/sites.h"
 #include "desktop/fonts.h"
+#include "desktop/platform.h"
 #include "desktop/windowing.h"
+#include "net/curltransport.h"
 #include "net/debugrun.h"
-#include "options/toptions.h"
-#include "placelist/tvarosok.h"
 #include "settings/settingsstore.h"
-#include "splash/tsplashscreen.h"
-#include "widget/form1.h"
 
 #include <QApplication>
 
@@ -31,19 +31,12 @@ int main(int argc, char *argv[])
     loadWidgetFonts();
     installErrorReportBox();
 
-    TSplashScreen splash;
-    splash.show();
-    splash.paintAtOnce(); // the event loop does not run until the start has ended
-
+    X11Platform platform;
+    SystemClock clock;
+    CurlTransport transport;
     SettingsStore store;
-    TForm1 form(&splash, &store);
-    splash.setMainWindow(&form);
-    TOptions options(form);
-    Tvarosok places(form);
-    form.setDialogs(&options, &places);
-    splash.hide();
-
-    form.show();
+    Program program({platform, clock, transport, &store});
+    program.start();
     app.exec();
     return 0;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Everything a fetch or a reading works on, passed by reference so that
-// tests can pin the clock and watch the display.
+// tests can pin the clock, script the web and watch the display.
+#include "clock.h"
 #include "display.h"
 #include "programstate.h"
 #include "refreshtimer.h"
-#include <QDateTime>
-#include <functional>
+#include "transport.h"
 
 namespace nimbora {
 
@@ -13,8 +13,8 @@ struct Context {
     ProgramState &state;
     Display &display;
     RefreshTimer &timer;
-    // Local date and time; tests replace it.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    Clock &clock;
+    Transport &transport;
 };
 
 } // namespace nimbora

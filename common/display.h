@@ -34,6 +34,10 @@ struct PictureRef {
     bool operator==(const PictureRef &) const = default;
 };
 
+// The design hint of a sun or moon time label: "A napkelte időpontja" and
+// its siblings; empty for any other element.
+QString timeLabelHint(Element e);
+
 class Display {
 public:
     virtual ~Display() = default;

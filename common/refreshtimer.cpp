@@ -2,14 +2,13 @@
 
 namespace nimbora {
 
-RefreshTimer::RefreshTimer(int intervalMs, bool enabled, QObject *parent)
-    : QObject(parent), m_interval(intervalMs), m_enabled(false)
+RefreshTimer::RefreshTimer(Clock &clock, int intervalMs, bool enabled, QObject *parent)
+    : QObject(parent), m_countdown(clock.makeCountdown([this] { expire(); })), m_interval(intervalMs)
 {
-    m_timer.setSingleShot(false);
-    m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &RefreshTimer::timeout);
     setEnabled(enabled);
 }
+
+RefreshTimer::~RefreshTimer() = default;
 
 void RefreshTimer::setEnabled(bool on)
 {
@@ -17,9 +16,9 @@ void RefreshTimer::setEnabled(bool on)
         return;
     m_enabled = on;
     if (on)
-        m_timer.start(m_interval);
+        m_countdown->start(m_interval);
     else
-        m_timer.stop();
+        m_countdown->stop();
 }
 
 void RefreshTimer::setInterval(int ms)
@@ -28,12 +27,21 @@ void RefreshTimer::setInterval(int ms)
         return;
     m_interval = ms;
     if (m_enabled)
-        m_timer.start(m_interval); // a new full countdown
+        m_countdown->start(m_interval); // a new full countdown
 }
 
 int RefreshTimer::remainingTime() const
 {
-    return m_enabled ? m_timer.remainingTime() : -1;
+    return m_enabled ? m_countdown->remaining() : -1;
+}
+
+void RefreshTimer::expire()
+{
+    // The next countdown runs from this tick, whatever the handler does; a
+    // handler that switches the timer off and on again restarts it anyway.
+    if (m_enabled)
+        m_countdown->start(m_interval);
+    emit timeout();
 }
 
 } // namespace nimbora

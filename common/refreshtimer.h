@@ -3,15 +3,18 @@
 // cycle is built on: switching it on while off, or changing the interval
 // while on, starts a full new countdown; setting what it already has changes
 // nothing; switching it off cancels the countdown. It repeats.
+#include "clock.h"
+
 #include <QObject>
-#include <QTimer>
+#include <memory>
 
 namespace nimbora {
 
 class RefreshTimer : public QObject {
     Q_OBJECT
 public:
-    explicit RefreshTimer(int intervalMs, bool enabled, QObject *parent = nullptr);
+    RefreshTimer(Clock &clock, int intervalMs, bool enabled, QObject *parent = nullptr);
+    ~RefreshTimer() override;
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool on);
@@ -24,9 +27,11 @@ signals:
     void timeout();
 
 private:
-    QTimer m_timer;
+    void expire();
+
+    std::unique_ptr<Countdown> m_countdown;
     int m_interval;
-    bool m_enabled;
+    bool m_enabled = false;
 };
 
 } // namespace nimbora

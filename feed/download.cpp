@@ -3,7 +3,6 @@
 #include "common/convert.h"
 #include "common/sites.h"
 #include "net/debugrun.h"
-#include "net/http.h"
 #include "net/textlines.h"
 
 namespace nimbora {
@@ -20,7 +19,7 @@ void DownloadWeather(Context &ctx, const QString &url)
 {
     Display &display = ctx.display;
 
-    if (!CheckUrl(url)) {
+    if (!ctx.transport.check(url)) {
         if (display.trayTag() == OnlineTag) {
             display.setTrayTag(OfflineTag);
             // Off and on again, so the three-minute countdown starts now.
@@ -39,7 +38,7 @@ void DownloadWeather(Context &ctx, const QString &url)
 
     LineList &lines = weatherLines(ctx.state);
     lines.clear();
-    const QByteArray body = DownloadUrl(url);
+    const QByteArray body = ctx.transport.download(url);
     LinesFromBytes(body, lines);
 
     normaliseFeedLines(lines);
@@ -54,7 +53,7 @@ void DownloadWeather(Context &ctx, const QString &url)
         writeRawDump(QStringLiteral("_debug_nimbora_1.txt"), body);
     }
 
-    const QTime now = ctx.now().time();
+    const QTime now = ctx.clock.now().time();
     QString stamp = formatLongTime(now.hour(), now.minute(), now.second());
     // Drops the seconds, or an AM/PM designator with its space.
     stamp.chop(3);

@@ -1,4 +1,4 @@
-#include "settingsstore.h"
+#include "settings.h"
 #include "common/convert.h"
 #include "common/errors.h"
 

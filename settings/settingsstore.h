@@ -9,23 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <array>
 #include <optional>
 
 QT_FORWARD_DECLARE_CLASS(QSettings)
 
 namespace nimbora {
-
-// The eleven value names, in the order the load reads them and in the order
-// the save writes them.
-inline constexpr std::array<const char *, 11> settingsLoadOrder = {
-    "varos",     "window_left", "window_top", "startcount",
-    "transparency", "theme",    "favorite1",  "favorite2",
-    "favorite3", "favorite4",   "napholdmenu"};
-inline constexpr std::array<const char *, 11> settingsSaveOrder = {
-    "window_left", "window_top", "transparency", "varos",
-    "startcount",  "theme",      "favorite1",    "favorite2",
-    "favorite3",   "favorite4",  "napholdmenu"};
 
 class SettingsStore {
 public:
@@ -75,25 +63,5 @@ private:
     QList<Entry> m_entries;  // the values of the [General] group
     QStringList m_groups;    // the names of the groups beside them
 };
-
-// Rules the load enforces.
-// Pulls the window back onto the desktop: past the right edge it is moved
-// in by its width, then a negative left becomes 0.
-int repairLeft(int left, int width, int desktopWidth);
-// The same for the top against the primary work area's height.
-int repairTop(int top, int height, int workAreaHeight);
-// A theme other than 1 or 2 becomes 1.
-int repairTheme(int theme);
-
-// A stored text as an integer by the strict conversion. Throws SettingsError
-// "Érvénytelen beállítás: <name> = '<text>' (<conversion message>)".
-int storedInt(const QString &name, const QString &text);
-
-// What the stored napholdmenu text asks of the sun-and-moon switch; the
-// comparison is exact, so "True" or "yes" leave the switch as designed.
-enum class NapHoldMenu { Show, Hide, Leave };
-NapHoldMenu napHoldMenu(const std::optional<QString> &text);
-// The text the save stores for the switch: "true" when checked.
-QString napHoldMenuText(bool checked);
 
 } // namespace nimbora

@@ -1,19 +1,13 @@
 #include "form1.h"
 
-#include "almanac/almanac.h"
-#include "common/convert.h"
 #include "common/errorreport.h"
 #include "common/sites.h"
 #include "desktop/fonts.h"
 #include "desktop/glowlabel.h"
+#include "desktop/platform.h"
 #include "desktop/windowing.h"
-#include "feed/feed.h"
-#include "feed/skycodes.h"
-#include "net/http.h"
-#include "options/toptions.h"
 #include "pictures/pictures.h"
-#include "placelist/tvarosok.h"
-#include "settings/settingsstore.h"
+#include "refresh/refreshcycle.h"
 #include "splash/tsplashscreen.h"
 
 #include <QAction>
@@ -30,21 +24,38 @@ namespace nimbora {
 namespace {
 
 const QColor FormColour(128, 102, 60); // also the colour key
-constexpr int OnlineInterval = 60000;
-
-// Switches the refresh timer off for a sequence and on again at its end,
-// also when the sequence ends in an error: one broken page must not stop
-// every later refresh.
-class TimerPause {
-public:
-    explicit TimerPause(RefreshTimer &timer) : m_timer(timer) { m_timer.setEnabled(false); }
-    ~TimerPause() { m_timer.setEnabled(true); }
-    TimerPause(const TimerPause &) = delete;
-    TimerPause &operator=(const TimerPause &) = delete;
-
-private:
-    RefreshTimer &m_timer;
-};
+const char *menuItemName(MenuItem item)
+{
+    switch (item) {
+#define NIMBORA_ITEM(name) \
+    case MenuItem::name: return #name;
+        NIMBORA_ITEM(talcara)
+        NIMBORA_ITEM(OptionKedvencek)
+        NIMBORA_ITEM(OptionKedvenc1)
+        NIMBORA_ITEM(OptionKedvenc2)
+        NIMBORA_ITEM(OptionKedvenc3)
+        NIMBORA_ITEM(OptionKedvenc4)
+        NIMBORA_ITEM(OptionVaroslista)
+        NIMBORA_ITEM(OptionNapHold)
+        NIMBORA_ITEM(OptionNimboraFooldal)
+        NIMBORA_ITEM(OptionNimboraOldalak)
+        NIMBORA_ITEM(OptionJelenlegiNimbora)
+        NIMBORA_ITEM(OptionJelenlegiHoterkep)
+        NIMBORA_ITEM(OptionJelenlegiFelhokep)
+        NIMBORA_ITEM(OptionJelenlegiRadarkep)
+        NIMBORA_ITEM(OptionSzelterkep)
+        NIMBORA_ITEM(OptionWebkamerak)
+        NIMBORA_ITEM(OptionBeallitasok)
+        NIMBORA_ITEM(OptionFrissites)
+        NIMBORA_ITEM(OptionSugo)
+        NIMBORA_ITEM(OptionNevjegy)
+        NIMBORA_ITEM(OptionNimboraProgramOldal)
+        NIMBORA_ITEM(OptionMeteorolgiaiSzolgalat)
+        NIMBORA_ITEM(OptionKilepes)
+#undef NIMBORA_ITEM
+    }
+    return "";
+}
 
 PictureSet pictureSetOf(Collection c)
 {
@@ -67,14 +78,12 @@ QString tooltipText(const QString &hint)
 
 } // namespace
 
-TForm1::TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent)
+TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsStore *store,
+               TSplashScreen *splash, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_timer(OnlineInterval, true)
-    , m_ctx{m_state, *this, m_timer}
+    , m_platform(platform)
     , m_splash(splash)
-    , m_store(store)
 {
-    TimerMain = &m_timer;
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setObjectName(QStringLiteral("TForm1"));
     setToolTip(QString::fromUtf8(ApplicationTitle));
@@ -83,7 +92,7 @@ TForm1::TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent)
     pal.setColor(QPalette::Window, FormColour);
     setPalette(pal);
     setFont(tahomaFont(11, false)); // for elements without a font of their own
-    setFixedSize(160, 120);
+    setFixedSize(WidgetSize);
     setWindowIcon(nimbora::windowIcon());
 
     buildElements();
@@ -92,22 +101,28 @@ TForm1::TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent)
 
     // The native window exists (unmapped) from here on, so a second start
     // finds this widget during the start sequence's fetches too.
-    setSkipTaskbar(this);
+    m_platform.setSkipTaskbar(this);
     winId();
-    setWindowAlpha(this, 200);
+    m_platform.setWindowAlpha(this, 200);
 
-    connect(&m_timer, &RefreshTimer::timeout, this, [this] { guarded([this] { TimerMainTimer(); }); });
-
-    guarded([this] { FormCreate(); });
+    m_cycle = std::make_unique<RefreshCycle>(*this, *this, *this, clock, transport, store);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::setDialogs(TOptions *options, Tvarosok *places)
+void TForm1::start()
 {
-    m_options = options;
-    m_places = places;
+    guarded([this] { m_cycle->FormCreate(); });
 }
+
+void TForm1::setDialogOpeners(std::function<void()> openPlaces, std::function<void()> openOptions)
+{
+    m_openPlaces = std::move(openPlaces);
+    m_openOptions = std::move(openOptions);
+}
+
+RefreshTimer &TForm1::timer() { return m_cycle->timer(); }
+ProgramState &TForm1::state() { return m_cycle->state(); }
 
 // ---------------------------------------------------------------- layout
 
@@ -118,7 +133,7 @@ void TForm1::buildElements()
     ImageBackground->setObjectName(QStringLiteral("ImageBackground"));
     const QPixmap back = loadPicture(backgroundPicturePath(), dpr);
     ImageBackground->setPixmap(back);
-    ImageBackground->setGeometry(0, 0, 160, 120);
+    ImageBackground->setGeometry(QRect(QPoint(0, 0), WidgetSize));
 
     auto image = [this](Element e, const char *name, QRect box, Qt::Alignment align) {
         auto *l = new QLabel(this);
@@ -163,17 +178,16 @@ void TForm1::buildElements()
         const char *name;
         int top, height;
         QColor colour;
-        const char *hint;
     } times[] = {
-        {Element::LabelNapkelte, "LabelNapkelte", 66, 13, yellow, "A napkelte időpontja"},
-        {Element::LabelNapnyugta, "LabelNapnyugta", 76, 13, yellow, "A napnyugta időpontja"},
-        {Element::LabelHoldkelte, "LabelHoldkelte", 93, 13, white, "A holdkelte időpontja"},
-        {Element::LabelHoldnyugta, "LabelHoldnyugta", 103, 14, white, "A holdnyugta időpontja"},
+        {Element::LabelNapkelte, "LabelNapkelte", 66, 13, yellow},
+        {Element::LabelNapnyugta, "LabelNapnyugta", 76, 13, yellow},
+        {Element::LabelHoldkelte, "LabelHoldkelte", 93, 13, white},
+        {Element::LabelHoldnyugta, "LabelHoldnyugta", 103, 14, white},
     };
     for (const auto &t : times) {
         auto *l = label(t.e, t.name, {124, t.top}, {32, t.height}, tahomaFont(11, true), t.colour, 0, false, right);
         l->setText(QStringLiteral("00:00"));
-        setHint(t.e, QString::fromUtf8(t.hint));
+        setHint(t.e, timeLabelHint(t.e));
         l->hide();
     }
     auto *frissitve = label(Element::LabelFrissitve, "LabelFrissitve", {3, 87}, {38, 13}, tahomaFont(11, false),
@@ -194,18 +208,18 @@ void TForm1::buildElements()
     }
 
     // The rounded corners take neither paint nor pointer.
-    applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), 1.0).toImage());
+    m_platform.applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), 1.0).toImage());
 }
 
-QAction *TForm1::addItem(QMenu *menu, const QString &name, const QString &caption, int picture)
+QAction *TForm1::addItem(QMenu *menu, MenuItem item, const QString &caption, int picture)
 {
     auto *a = new QAction(caption, this);
-    a->setObjectName(name);
+    a->setObjectName(QString::fromLatin1(menuItemName(item)));
     if (picture >= 0)
         a->setIcon(QIcon(loadPicture(PictureSet::Menu, picture, devicePixelRatioF())));
     a->setIconVisibleInMenu(picture >= 0);
     menu->addAction(a);
-    m_items.insert(name, a);
+    m_items.insert(item, a);
     return a;
 }
 
@@ -218,10 +232,10 @@ void TForm1::buildMenu()
         connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
     auto open = [this](QAction *a, std::function<QString()> url) {
-        connect(a, &QAction::triggered, this, [url] { guarded([url] { OpenUrl(url()); }); });
+        connect(a, &QAction::triggered, this, [this, url] { guarded([this, url] { m_platform.openUrl(url()); }); });
     };
 
-    QAction *talcara = addItem(m, QStringLiteral("talcara"), QStringLiteral("&Tálcára"), 10);
+    QAction *talcara = addItem(m, MenuItem::talcara, QStringLiteral("&Tálcára"), 10);
     QFont bold = talcara->font();
     bold.setBold(true);
     talcara->setFont(bold);
@@ -232,18 +246,19 @@ void TForm1::buildMenu()
 
     m_favoritesMenu = m->addMenu(QIcon(loadPicture(PictureSet::Menu, 11, devicePixelRatioF())),
                                  QStringLiteral("&Kedvencek"));
-    m_favoritesMenu->setObjectName(QStringLiteral("OptionKedvencek"));
-    m_items.insert(QStringLiteral("OptionKedvencek"), m_favoritesMenu->menuAction());
+    m_favoritesMenu->setObjectName(QString::fromLatin1(menuItemName(MenuItem::OptionKedvencek)));
+    m_favoritesMenu->menuAction()->setObjectName(m_favoritesMenu->objectName());
+    m_items.insert(MenuItem::OptionKedvencek, m_favoritesMenu->menuAction());
     m_favoritesMenu->menuAction()->setEnabled(false);
     for (int k = 1; k <= 4; ++k) {
-        QAction *a = addItem(m_favoritesMenu, QStringLiteral("OptionKedvenc%1").arg(k),
-                             QStringLiteral("%1. kedvenc").arg(k), 11);
+        QAction *a = addItem(m_favoritesMenu, MenuItem(int(MenuItem::OptionKedvenc1) + k - 1),
+                             emptyFavoriteItemCaption(k), 11);
         a->setData(k); // the item's tag
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, a] { guarded([this, a] { OptionKedvencClick(a->data().toInt()); }); });
+        connect(a, &QAction::triggered, this, [this, a] { OptionKedvencClick(a->data().toInt()); });
     }
-    on(addItem(m, QStringLiteral("OptionVaroslista"), QStringLiteral("&Városlista"), 2), &TForm1::OptionVaroslistaClick);
-    QAction *napHold = addItem(m, QStringLiteral("OptionNapHold"), QStringLiteral("&Nap - Hold"), -1);
+    on(addItem(m, MenuItem::OptionVaroslista, QStringLiteral("&Városlista"), 2), &TForm1::OptionVaroslistaClick);
+    QAction *napHold = addItem(m, MenuItem::OptionNapHold, QStringLiteral("&Nap - Hold"), -1);
     napHold->setCheckable(true);
     napHold->setChecked(false);
     // The check mark is ours to set: a click only runs the switch.
@@ -251,42 +266,47 @@ void TForm1::buildMenu()
         napHold->setChecked(!napHold->isChecked());
         guarded([this] { OptionNapHoldClick(); });
     });
-    open(addItem(m, QStringLiteral("OptionNimboraFooldal"), QStringLiteral("&Nimbora főoldal"), 0), portalHomeUrl);
+    open(addItem(m, MenuItem::OptionNimboraFooldal, QStringLiteral("&Nimbora főoldal"), 0), portalHomeUrl);
 
     QMenu *pages = m->addMenu(QIcon(loadPicture(PictureSet::Menu, 1, devicePixelRatioF())),
                               QStringLiteral("Nimbora &oldalak"));
-    pages->setObjectName(QStringLiteral("OptionNimboraOldalak"));
-    m_items.insert(QStringLiteral("OptionNimboraOldalak"), pages->menuAction());
-    const struct { const char *name, *caption, *path; } portalPages[] = {
-        {"OptionJelenlegiNimbora", "&Nimbora (URL)", "/nimbora"},
-        {"OptionJelenlegiHoterkep", "&Hőtérkép (URL)", "/hoterkep"},
-        {"OptionJelenlegiFelhokep", "&Felhőkép (URL)", "/felhokep"},
-        {"OptionJelenlegiRadarkep", "&Radarkép (URL)", "/radar"},
-        {"OptionSzelterkep", "&Széltérkép (URL)", "/szel"},
-        {"OptionWebkamerak", "&Webkamerák képe (URL)", "/webkamera"},
+    pages->setObjectName(QString::fromLatin1(menuItemName(MenuItem::OptionNimboraOldalak)));
+    pages->menuAction()->setObjectName(pages->objectName());
+    m_items.insert(MenuItem::OptionNimboraOldalak, pages->menuAction());
+    const struct {
+        MenuItem item;
+        const char *caption, *path;
+    } portalPages[] = {
+        {MenuItem::OptionJelenlegiNimbora, "&Nimbora (URL)", "/nimbora"},
+        {MenuItem::OptionJelenlegiHoterkep, "&Hőtérkép (URL)", "/hoterkep"},
+        {MenuItem::OptionJelenlegiFelhokep, "&Felhőkép (URL)", "/felhokep"},
+        {MenuItem::OptionJelenlegiRadarkep, "&Radarkép (URL)", "/radar"},
+        {MenuItem::OptionSzelterkep, "&Széltérkép (URL)", "/szel"},
+        {MenuItem::OptionWebkamerak, "&Webkamerák képe (URL)", "/webkamera"},
     };
     for (const auto &p : portalPages) {
         const QString path = QString::fromLatin1(p.path);
-        open(addItem(pages, QString::fromLatin1(p.name), QString::fromUtf8(p.caption), -1),
+        open(addItem(pages, p.item, QString::fromUtf8(p.caption), -1),
              [path] { return portalHomeUrl() + path; });
     }
-    on(addItem(m, QStringLiteral("OptionBeallitasok"), QStringLiteral("&Beállítások"), 3), &TForm1::OptionBeallitasokClick);
-    QAction *refresh = addItem(m, QStringLiteral("OptionFrissites"), QStringLiteral("Adatok &frissítése"), 4);
+    on(addItem(m, MenuItem::OptionBeallitasok, QStringLiteral("&Beállítások"), 3), &TForm1::OptionBeallitasokClick);
+    QAction *refresh = addItem(m, MenuItem::OptionFrissites, QStringLiteral("Adatok &frissítése"), 4);
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     refresh->setShortcutContext(Qt::WindowShortcut);
     addAction(refresh); // F5 works while the widget has the keyboard focus
     connect(refresh, &QAction::triggered, this, [this] { guarded([this] { OptionFrissitesClick(); }); });
 
     QMenu *help = m->addMenu(QIcon(loadPicture(PictureSet::Menu, 5, devicePixelRatioF())), QStringLiteral("&Súgó"));
-    help->setObjectName(QStringLiteral("OptionSugo"));
-    m_items.insert(QStringLiteral("OptionSugo"), help->menuAction());
-    on(addItem(help, QStringLiteral("OptionNevjegy"), QStringLiteral("&Névjegy"), 7), &TForm1::OptionNevjegyClick);
-    open(addItem(help, QStringLiteral("OptionNimboraProgramOldal"), QStringLiteral("Nimbora+ &program oldala"), 8),
+    help->setObjectName(QString::fromLatin1(menuItemName(MenuItem::OptionSugo)));
+    help->menuAction()->setObjectName(help->objectName());
+    m_items.insert(MenuItem::OptionSugo, help->menuAction());
+    on(addItem(help, MenuItem::OptionNevjegy, QStringLiteral("&Névjegy"), 7), &TForm1::OptionNevjegyClick);
+    open(addItem(help, MenuItem::OptionNimboraProgramOldal, QStringLiteral("Nimbora+ &program oldala"), 8),
          programHomeUrl);
-    open(addItem(help, QStringLiteral("OptionMeteorolgiaiSzolgalat"), QStringLiteral("&Meteorológiai Szolgálat oldala"), 12),
+    open(addItem(help, MenuItem::OptionMeteorolgiaiSzolgalat, QStringLiteral("&Meteorológiai Szolgálat oldala"), 12),
          serviceAlmanacPageUrl);
     m->addSeparator();
-    on(addItem(m, QStringLiteral("OptionKilepes"), QStringLiteral("&Kilépés"), 6), &TForm1::OptionKilepesClick);
+    on(addItem(m, MenuItem::OptionKilepes, QStringLiteral("&Kilépés"), 6), &TForm1::OptionKilepesClick);
 
     connect(PopupMenuMain, &QMenu::aboutToShow, this, [this] { PopupMenuMainPopUp(); });
 }
@@ -388,177 +408,53 @@ void TForm1::showMessage(const QString &text)
     // inside it, which the readers are built to survive.
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok);
     // Titled like the widget, it must not pass for the widget at a second start.
-    setWindowClass(&box, QStringLiteral("TMessageForm"));
+    m_platform.setWindowClass(&box, QStringLiteral("TMessageForm"));
     box.exec();
 }
 
 // ---------------------------------------------------------------- refresh cycle
 
-void TForm1::FormCreate()
+void TForm1::SaveSettings() { m_cycle->SaveSettings(); }
+void TForm1::ChangePlaceAndRefresh(bool hideMoonPhase) { m_cycle->ChangePlaceAndRefresh(hideMoonPhase); }
+void TForm1::OptionFrissitesClick() { m_cycle->OptionFrissitesClick(); }
+void TForm1::OptionKedvencClick(int tag)
+{
+    guarded([this, tag] { m_cycle->OptionKedvencClick(tag); });
+}
+
+// ---------------------------------------------------------------- window host
+
+void TForm1::placeAt(QPoint topLeft) { moveSnapped(m_platform, this, topLeft); }
+int TForm1::desktopWidth() const { return m_platform.virtualDesktopWidth(); }
+int TForm1::workAreaHeight() const { return m_platform.primaryWorkAreaHeight(); }
+bool TForm1::sunMoonShown() const { return menuItem(MenuItem::OptionNapHold)->isChecked(); }
+
+void TForm1::setSunMoonShown(bool shown)
+{
+    // The switch flips what it finds.
+    menuItem(MenuItem::OptionNapHold)->setChecked(!shown);
+    OptionNapHoldClick();
+}
+
+void TForm1::showTrayIcon()
 {
     TrayIcon->setIcon(windowIcon());
     // Shown whether or not a notification area runs yet: Qt docks the icon
     // when one appears.
     TrayIcon->show();
-    setTrayTag(1);
-    for (Element e : {Element::LabelVaros, Element::LabelNimbora, Element::LabelHom, Element::LabelNapkelte,
-                      Element::LabelNapnyugta, Element::LabelHoldkelte, Element::LabelHoldnyugta})
-        setText(e, QString());
-    setHint(Element::LabelNapkelte, QStringLiteral("A napkelte időpontja"));
-    setHint(Element::LabelNapnyugta, QStringLiteral("A napnyugta időpontja"));
-    setHint(Element::LabelHoldkelte, QStringLiteral("A holdkelte időpontja"));
-    setHint(Element::LabelHoldnyugta, QStringLiteral("A holdnyugta időpontja"));
-    LoadSettings();
-    m_state.WeatherLines = std::make_unique<LineList>();
-    DownloadWeather(m_ctx, feedAddress(m_state.Varos));
-    SaveSettings();
-    ParseWeather(m_ctx);
-    TimerMain->setEnabled(true);
-    DownloadNapHold(m_ctx);
-    if (m_splash) {
-        m_splash->LabelStartCount->setVisible(true);
-        m_splash->LabelStartCount->setText(QStringLiteral("indítások száma: ") + QString::number(m_state.StartCount));
-    }
 }
 
-void TForm1::TimerMainTimer()
+void TForm1::showStartCount(int count)
 {
-    TimerPause pause(*TimerMain);
-    DownloadNapHold(m_ctx);
-    DownloadWeather(m_ctx, feedAddress(m_state.Varos));
-    if (CheckUrl(feedAddress(m_state.Varos)))
-        ParseWeather(m_ctx);
-}
-
-void TForm1::OptionFrissitesClick()
-{
-    TimerPause pause(*TimerMain);
-    DownloadWeather(m_ctx, feedAddress(m_state.Varos));
-    if (CheckUrl(feedAddress(m_state.Varos))) {
-        setShown(Element::ImageAlertHom, false);
-        setShown(Element::ImageHoldFazis, false);
-        setShown(Element::ImageNimbora, false);
-        setText(Element::LabelNimbora, QString());
-        ParseWeather(m_ctx);
-    }
-    DownloadNapHold(m_ctx);
-}
-
-void TForm1::ChangePlaceAndRefresh(bool hideMoonPhase)
-{
-    setText(Element::LabelVaros, m_state.Varos);
-    repaintNow(Element::LabelVaros);
-    setHint(Element::LabelVaros, m_state.Varos);
-    TimerPause pause(*TimerMain);
-    setShown(Element::ImageAlertHom, false);
-    if (hideMoonPhase)
-        setShown(Element::ImageHoldFazis, false);
-    setShown(Element::ImageNimbora, false);
-    setText(Element::LabelNimbora, QString());
-    DownloadWeather(m_ctx, feedAddress(m_state.Varos));
-    ParseWeather(m_ctx);
-}
-
-void TForm1::OptionKedvencClick(int tag)
-{
-    if (tag >= 1 && tag <= 4 && !m_state.favorite(tag).isEmpty())
-        m_state.Varos = m_state.favorite(tag);
-    SaveSettings();
-    ChangePlaceAndRefresh(true);
-}
-
-// ---------------------------------------------------------------- settings
-
-void TForm1::LoadSettings()
-{
-    m_state.Theme = 1;
-    setFixedSize(160, 120);
-    m_state.Transparency = 160;
-    moveSnapped(this, QPoint(x(), 0));
-    moveSnapped(this, QPoint(virtualDesktopWidth() - width(), y()));
-    m_state.StartCount = 0;
-    m_state.Varos = QStringLiteral("Budapest I. ker");
-    for (int k = 1; k <= 4; ++k)
-        m_state.favorite(k).clear();
-
-    ShowSkyCode(m_ctx, QStringLiteral("0"));
-
-    QString napHoldText;
-    if (m_store && m_store->open()) {
-        // A value that does not convert is reported and keeps its default;
-        // the rest of the load still runs, so the widget starts usable.
-        auto read = [this](const char *name, auto take) {
-            guarded([&] {
-                if (const auto v = m_store->value(QString::fromLatin1(name)))
-                    take(*v);
-            });
-        };
-        read("varos", [this](const QString &v) { m_state.Varos = v; });
-        read("window_left", [this](const QString &v) { moveSnapped(this, QPoint(storedInt(QStringLiteral("window_left"), v), y())); });
-        read("window_top", [this](const QString &v) { moveSnapped(this, QPoint(x(), storedInt(QStringLiteral("window_top"), v))); });
-        read("startcount", [this](const QString &v) { m_state.StartCount = storedInt(QStringLiteral("startcount"), v); });
-        read("transparency", [this](const QString &v) { m_state.Transparency = storedInt(QStringLiteral("transparency"), v); });
-        read("theme", [this](const QString &v) { m_state.Theme = storedInt(QStringLiteral("theme"), v); });
-        for (int k = 1; k <= 4; ++k) {
-            const QByteArray name = "favorite" + QByteArray::number(k);
-            read(name.constData(), [this, k](const QString &v) { m_state.favorite(k) = v; });
-        }
-        read("napholdmenu", [&napHoldText](const QString &v) { napHoldText = v; });
-    }
-
-    for (int k = 1; k <= 4; ++k) {
-        const QString &name = m_state.favorite(k);
-        if (name.isEmpty())
-            continue;
-        setFavoritesMenuEnabled(true);
-        setFavoriteItemCaption(k, QStringLiteral("%1. kedvenc:  ").arg(k) + name);
-        setFavoriteItemVisible(k, true);
-    }
-
-    moveSnapped(this, QPoint(repairLeft(x(), width(), virtualDesktopWidth()), y()));
-    moveSnapped(this, QPoint(x(), repairTop(y(), height(), primaryWorkAreaHeight())));
-    m_state.Theme = repairTheme(m_state.Theme);
-
-    QAction *napHold = menuItem(QStringLiteral("OptionNapHold"));
-    if (napHoldText == QLatin1String("true")) {
-        napHold->setChecked(false);
-        OptionNapHoldClick();
-    } else if (napHoldText == QLatin1String("false")) {
-        napHold->setChecked(true);
-        OptionNapHoldClick();
-    }
-
-    m_state.StartCount += 1;
-    setText(Element::LabelVaros, m_state.Varos);
-    setHint(Element::LabelVaros, m_state.Varos);
-    repaintNow(Element::LabelVaros);
-    update();
-}
-
-void TForm1::SaveSettings()
-{
-    if (!m_store)
+    if (!m_splash)
         return;
-    const QString napHold = menuItem(QStringLiteral("OptionNapHold"))->isChecked() ? QStringLiteral("true")
-                                                                                  : QStringLiteral("false");
-    m_store->save({
-        {QStringLiteral("window_left"), QString::number(x())},
-        {QStringLiteral("window_top"), QString::number(y())},
-        {QStringLiteral("transparency"), QString::number(m_state.Transparency)},
-        {QStringLiteral("varos"), m_state.Varos},
-        {QStringLiteral("startcount"), QString::number(m_state.StartCount)},
-        {QStringLiteral("theme"), QString::number(m_state.Theme)},
-        {QStringLiteral("favorite1"), m_state.Favorite1},
-        {QStringLiteral("favorite2"), m_state.Favorite2},
-        {QStringLiteral("favorite3"), m_state.Favorite3},
-        {QStringLiteral("favorite4"), m_state.Favorite4},
-        {QStringLiteral("napholdmenu"), napHold},
-    });
+    m_splash->LabelStartCount->setVisible(true);
+    m_splash->LabelStartCount->setText(QStringLiteral("indítások száma: ") + QString::number(count));
 }
 
 // ---------------------------------------------------------------- favourites menu
 
-QAction *TForm1::favoriteItem(int k) const { return m_items.value(QStringLiteral("OptionKedvenc%1").arg(k)); }
+QAction *TForm1::favoriteItem(int k) const { return m_items.value(MenuItem(int(MenuItem::OptionKedvenc1) + k - 1)); }
 bool TForm1::favoritesMenuEnabled() const { return m_favoritesMenu->menuAction()->isEnabled(); }
 void TForm1::setFavoritesMenuEnabled(bool enabled) { m_favoritesMenu->menuAction()->setEnabled(enabled); }
 QString TForm1::favoriteItemCaption(int k) const { return favoriteItem(k)->text(); }
@@ -570,7 +466,7 @@ void TForm1::setFavoriteItemVisible(int k, bool visible) { favoriteItem(k)->setV
 
 void TForm1::setMainOpacity(int opacity)
 {
-    setWindowAlpha(this, opacity);
+    m_platform.setWindowAlpha(this, opacity);
     update();
 }
 
@@ -626,14 +522,14 @@ void TForm1::FormMouseDown(QPoint pos)
 void TForm1::FormMouseMove(QPoint pos, Qt::MouseButtons buttons)
 {
     if (isVisible() && !isActiveWindow())
-        activateWithFocus(this);
+        m_platform.activateWithFocus(this);
     if (buttons & Qt::LeftButton) {
-        FRect = geometry();
-        moveSnapped(this, QPoint(FRect.left() + (pos.x() - FMouseX), FRect.top() + (pos.y() - FMouseY)));
+        const QRect from = geometry();
+        placeAt(QPoint(from.left() + (pos.x() - FMouseX), from.top() + (pos.y() - FMouseY)));
         raise();
         activateWindow();
     }
-    setWindowAlpha(this, 255);
+    m_platform.setWindowAlpha(this, 255);
 }
 
 void TForm1::FormMouseUp(Qt::MouseButton button, QPoint globalPos)
@@ -645,17 +541,17 @@ void TForm1::FormMouseUp(Qt::MouseButton button, QPoint globalPos)
 
 void TForm1::FormMouseLeave()
 {
-    setWindowAlpha(this, m_state.Transparency & 0xFF);
+    m_platform.setWindowAlpha(this, state().Transparency & 0xFF);
     update();
 }
 
-void TForm1::FormDblClick() { OpenUrl(portalHomeUrl()); }
+void TForm1::FormDblClick() { m_platform.openUrl(portalHomeUrl()); }
 
 void TForm1::PopupMenuMainPopUp()
 {
     m_autoPopup = true;
     // Hiding needs somewhere to come back from.
-    menuItem(QStringLiteral("talcara"))->setEnabled(!isVisible() || QSystemTrayIcon::isSystemTrayAvailable());
+    menuItem(MenuItem::talcara)->setEnabled(!isVisible() || QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -678,17 +574,17 @@ void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TForm1::talcaraClick()
 {
-    QAction *talcara = menuItem(QStringLiteral("talcara"));
+    QAction *talcara = menuItem(MenuItem::talcara);
     if (isVisible()) {
-        m_state.TrayLeft = x();
-        m_state.TrayTop = y();
+        state().TrayLeft = x();
+        state().TrayTop = y();
         hide();
         TrayIcon->hide(); // sends the icon's entry to the notification area again
         TrayIcon->show();
         talcara->setText(QStringLiteral("Visszaállít"));
         talcara->setToolTip(QStringLiteral("A program visszaállítása"));
     } else {
-        moveSnapped(this, QPoint(m_state.TrayLeft, m_state.TrayTop));
+        placeAt(QPoint(state().TrayLeft, state().TrayTop));
         show();
         TrayIcon->hide();
         TrayIcon->show();
@@ -709,7 +605,7 @@ void TForm1::TrayIconClick()
 
 void TForm1::OptionNapHoldClick()
 {
-    QAction *item = menuItem(QStringLiteral("OptionNapHold"));
+    QAction *item = menuItem(MenuItem::OptionNapHold);
     const Element labels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
                               Element::LabelHoldnyugta};
     const bool show = !item->isChecked();
@@ -729,14 +625,14 @@ void TForm1::OptionKilepesClick() { close(); }
 
 void TForm1::OptionVaroslistaClick()
 {
-    if (m_places)
-        m_places->open();
+    if (m_openPlaces)
+        m_openPlaces();
 }
 
 void TForm1::OptionBeallitasokClick()
 {
-    if (m_options)
-        m_options->open();
+    if (m_openOptions)
+        m_openOptions();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

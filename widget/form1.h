@@ -1,17 +1,16 @@
 #pragma once
-// The widget itself: the main window with its display elements, its
-// context menu and notification-area icon, and the refresh cycle.
-#include "common/context.h"
+// The widget's window: its layout and painting, the pointer, the context
+// menu and the notification-area icon. It shows what the refresh cycle
+// decides (as its Display) and forwards its events to it.
 #include "common/display.h"
-#include "common/programstate.h"
-#include "common/refreshtimer.h"
 #include "common/shell.h"
+#include "common/windowhost.h"
 
 #include <QHash>
-#include <QPoint>
-#include <QRect>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -19,22 +18,67 @@ class QMenu;
 
 namespace nimbora {
 
-class GlowLabel;
+class Clock;
+class Platform;
+class RefreshCycle;
+class RefreshTimer;
 class SettingsStore;
+class Transport;
 class TSplashScreen;
-class Tvarosok;
-class TOptions;
 
-class TForm1 : public QWidget, public Display, public Shell {
+// The widget's fixed size.
+inline constexpr QSize WidgetSize(160, 120);
+
+// The context menu's items, by their component names.
+enum class MenuItem {
+    talcara,
+    OptionKedvencek,
+    OptionKedvenc1,
+    OptionKedvenc2,
+    OptionKedvenc3,
+    OptionKedvenc4,
+    OptionVaroslista,
+    OptionNapHold,
+    OptionNimboraFooldal,
+    OptionNimboraOldalak,
+    OptionJelenlegiNimbora,
+    OptionJelenlegiHoterkep,
+    OptionJelenlegiFelhokep,
+    OptionJelenlegiRadarkep,
+    OptionSzelterkep,
+    OptionWebkamerak,
+    OptionBeallitasok,
+    OptionFrissites,
+    OptionSugo,
+    OptionNevjegy,
+    OptionNimboraProgramOldal,
+    OptionMeteorolgiaiSzolgalat,
+    OptionKilepes,
+};
+
+class TForm1 : public QWidget, public Display, public Shell, public WindowHost {
     Q_OBJECT
 public:
-    // Creating the window runs the start sequence, which writes the start
-    // count into the about screen; so the about screen comes first.
-    TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent = nullptr);
+    // Builds the window, its menu and tray icon and the refresh cycle, whose
+    // timer runs from here on; nothing is fetched before start(). The
+    // splash (the about screen) may be null, as may the store.
+    TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsStore *store, TSplashScreen *splash,
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The dialogs are created after the main window and known to it from then on.
-    void setDialogs(TOptions *options, Tvarosok *places);
+    // The start sequence.
+    void start();
+
+    // What the menu's dialog commands open.
+    void setDialogOpeners(std::function<void()> openPlaces, std::function<void()> openOptions);
+
+    RefreshCycle &cycle() { return *m_cycle; }
+    RefreshTimer &timer();
+    QAction *menuItem(MenuItem item) const { return m_items.value(item); }
+    QMenu *popupMenu() const { return PopupMenuMain; }
+    QSystemTrayIcon *trayIcon() const { return TrayIcon; }
+    QWidget *element(Element e) const { return m_elements.value(e); }
+    bool menuAutoPopup() const { return m_autoPopup; }
 
     // Display
     QString text(Element e) const override;
@@ -54,7 +98,7 @@ public:
     void showMessage(const QString &text) override;
 
     // Shell
-    ProgramState &state() override { return m_state; }
+    ProgramState &state() override;
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
     bool mainEnabled() const override { return isEnabled(); }
     void SaveSettings() override;
@@ -68,13 +112,18 @@ public:
     bool favoriteItemVisible(int k) const override;
     void setFavoriteItemVisible(int k, bool visible) override;
 
-    // The refresh cycle's other entries.
-    void FormCreate();
-    void TimerMainTimer();
-    void OptionKedvencClick(int tag);
-    void LoadSettings();
+    // WindowHost
+    QPoint position() const override { return pos(); }
+    QSize size() const override { return QWidget::size(); }
+    void placeAt(QPoint topLeft) override;
+    int desktopWidth() const override;
+    int workAreaHeight() const override;
+    bool sunMoonShown() const override;
+    void setSunMoonShown(bool shown) override;
+    void showTrayIcon() override;
+    void showStartCount(int count) override;
 
-    // Window behaviour.
+    // The menu's own commands.
     void talcaraClick();
     void TrayIconClick();
     void OptionNapHoldClick();
@@ -82,18 +131,7 @@ public:
     void OptionKilepesClick();
     void OptionVaroslistaClick();
     void OptionBeallitasokClick();
-    void PopupMenuMainPopUp();
-
-    RefreshTimer *TimerMain = nullptr;
-    QMenu *PopupMenuMain = nullptr;
-    QSystemTrayIcon *TrayIcon = nullptr;
-    Context &context() { return m_ctx; }
-    QWidget *element(Element e) const { return m_elements.value(e); }
-    QAction *menuItem(const QString &name) const { return m_items.value(name); }
-    bool menuAutoPopup() const { return m_autoPopup; }
-
-    // Tests and the demo can point the error-free paths at another clock.
-    void setClock(std::function<QDateTime()> now) { m_ctx.now = std::move(now); }
+    void OptionKedvencClick(int tag);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -109,32 +147,33 @@ private:
     void FormMouseUp(Qt::MouseButton button, QPoint globalPos);
     void FormMouseLeave();
     void FormDblClick();
+    void PopupMenuMainPopUp();
     void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void applyPicture(Element e);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, int picture);
+    QAction *addItem(QMenu *menu, MenuItem item, const QString &caption, int picture);
     QAction *favoriteItem(int k) const;
+    void setTalcaraCaption(bool hidden);
 
-    ProgramState m_state;
-    RefreshTimer m_timer;
-    Context m_ctx;
+    Platform &m_platform;
     TSplashScreen *m_splash;
-    SettingsStore *m_store;
-    TOptions *m_options = nullptr;
-    Tvarosok *m_places = nullptr;
+    std::unique_ptr<RefreshCycle> m_cycle;
+    std::function<void()> m_openPlaces;
+    std::function<void()> m_openOptions;
 
     QHash<Element, QWidget *> m_elements;
     QHash<Element, QString> m_hints;
     QHash<Element, PictureRef> m_pictures;
     QLabel *ImageBackground = nullptr;
-    QHash<QString, QAction *> m_items;
+    QHash<MenuItem, QAction *> m_items;
+    QMenu *PopupMenuMain = nullptr;
     QMenu *m_favoritesMenu = nullptr;
+    QSystemTrayIcon *TrayIcon = nullptr;
 
     QString m_trayHint;
     int m_trayTag = 0;
     bool m_autoPopup = true;
     int FMouseX = 0; // last press, relative to the element pressed
     int FMouseY = 0;
-    QRect FRect;
 };
 
 } // namespace nimbora

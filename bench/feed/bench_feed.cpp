@@ -2,7 +2,9 @@
 // bytes to lines, normalisation and the reader on a MemoryDisplay.
 #include "almanac/almanac.h"
 #include "almanac/samplepage.h"
-#include "common/memorydisplay.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
 #include "feed/feed.h"
 #include "net/textlines.h"
 
@@ -42,8 +44,10 @@ QByteArray monthPage(const QDate &today)
 struct Reader {
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{60000, false};
-    Context ctx{state, display, timer};
+    nimbora::testing::ManualClock clock;
+    nimbora::testing::ScriptedTransport transport;
+    RefreshTimer timer{clock, 60000, false};
+    Context ctx{state, display, timer, clock, transport};
 };
 
 void readFeedDocument(benchmark::State &s)

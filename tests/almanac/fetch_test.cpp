@@ -1,7 +1,9 @@
 #include "almanac/almanac.h"
 #include "almanac/samplepage.h"
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "net/curltransport.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
 #include "common/sites.h"
 #include "fakeweb/fakeweb.h"
 #include "net/debugrun.h"
@@ -41,9 +43,10 @@ struct AlmanacFetchFixture : ::testing::Test {
     FakeWeb web;
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{60000, true};
-    QDateTime now{QDate(2024, 3, 25), QTime(10, 0)};
-    Context ctx{state, display, timer, [this] { return now; }};
+    nimbora::testing::ManualClock clock{QDateTime(QDate(2024, 3, 25), QTime(10, 0))};
+    CurlTransport transport;
+    RefreshTimer timer{clock, 60000, true};
+    Context ctx{state, display, timer, clock, transport};
     QTemporaryDir workDir;
     QString savedDir = QDir::currentPath();
     const QString message = QStringLiteral("A ") + serviceSiteName() + QStringLiteral(" oldal nem elérhető.");
@@ -111,7 +114,7 @@ TEST_F(AlmanacFetchFixture, AddressInMarchAndDecember)
         {QDate(2024, 12, 25), "no=0&ful=12", "12#aktp"},
     };
     for (const auto &c : cases) {
-        now = QDateTime(c.date, QTime(23, 59));
+        clock.setNow(QDateTime(c.date, QTime(23, 59)));
         web.clearLog();
         DownloadNapHold(ctx);
         EXPECT_EQ(state.TodayMonth, c.date.month());
@@ -134,12 +137,12 @@ TEST_F(AlmanacFetchFixture, UnreachablePageShowsTheMessageAtEveryCall)
     web.setRoute(AlmanacPath, down());
     for (int call = 1; call <= 3; ++call) {
         web.clearLog();
-        now = now.addDays(1);
+        clock.setNow(clock.now().addDays(1));
         DownloadNapHold(ctx);
         EXPECT_EQ(display.messages, QStringList(call, message));
         EXPECT_EQ(web.requests().size(), 1); // the probe only
         EXPECT_TRUE(state.NapHoldLines.isEmpty());
-        EXPECT_EQ(state.Today, now.date());
+        EXPECT_EQ(state.Today, clock.now().date());
         expectTimes("05:39", "18:02", "18:27", "--:--");
         EXPECT_TRUE(display.isShown(Element::ImageHoldFazis));
     }
@@ -247,7 +250,7 @@ TEST_F(AlmanacFetchFixture, NestedCallsFromInsideTheMessageBox)
                 return; // bounded, whatever happens
             ++depth;
             deepest = std::max(deepest, depth);
-            now = now.addSecs(60);
+            clock.setNow(clock.now().addSecs(60));
             DownloadNapHold(ctx);
             --depth;
         };
@@ -260,7 +263,7 @@ TEST_F(AlmanacFetchFixture, NestedCallsFromInsideTheMessageBox)
         expectTimes("05:39", "18:02", "18:27", "--:--");
         EXPECT_EQ(display.picture(Element::ImageHoldFazis), (PictureRef{Collection::PngCollectionHold, 2}));
         EXPECT_EQ(state.NapHoldLines, (QStringList{"18:27&nbsp;&#8212;</div>", "</html>"}));
-        EXPECT_EQ(state.Today, now.date());
+        EXPECT_EQ(state.Today, clock.now().date());
     }
 }
 
@@ -270,7 +273,7 @@ TEST_F(AlmanacFetchFixture, SamplePageOfTheDayReads)
     for (const QDate &day : {QDate(2024, 3, 25), QDate(2024, 12, 1), QDate(2025, 2, 28)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         web.setRoute(AlmanacPath, page(almanacSamplePage(day)));
-        now = QDateTime(day, QTime(8, 0));
+        clock.setNow(QDateTime(day, QTime(8, 0)));
         ASSERT_NO_THROW(DownloadNapHold(ctx));
         EXPECT_EQ(display.text(Element::LabelNapkelte).size(), 5);
         EXPECT_EQ(display.text(Element::LabelHoldnyugta).size(), 5);

@@ -1,6 +1,8 @@
 #include "almanac/almanac.h"
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
 #include "net/textlines.h"
 #include "tests/feed/printers.h"
 
@@ -123,8 +125,10 @@ std::vector<NapCase> napCases()
 struct NapFixture : ::testing::Test {
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{60000, false};
-    Context ctx{state, display, timer};
+    nimbora::testing::ManualClock clock;
+    nimbora::testing::ScriptedTransport transport;
+    RefreshTimer timer{clock, 60000, false};
+    Context ctx{state, display, timer, clock, transport};
 
     void showBefore(bool earlierPhase)
     {

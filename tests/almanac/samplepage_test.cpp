@@ -1,7 +1,9 @@
 #include "almanac/almanac.h"
 #include "almanac/samplepage.h"
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
 #include "tests/feed/printers.h"
 
 #include <QRegularExpression>
@@ -14,8 +16,10 @@ namespace {
 struct SampleFixture : ::testing::Test {
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{60000, false};
-    Context ctx{state, display, timer};
+    nimbora::testing::ManualClock clock;
+    nimbora::testing::ScriptedTransport transport;
+    RefreshTimer timer{clock, 60000, false};
+    Context ctx{state, display, timer, clock, transport};
 
     void read(const QDate &day, const AlmanacPageOptions &options = {})
     {

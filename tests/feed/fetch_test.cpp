@@ -1,6 +1,8 @@
 #include "common/convert.h"
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "net/curltransport.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
 #include "common/sites.h"
 #include "fakeweb/fakeweb.h"
 #include "feed/feed.h"
@@ -34,9 +36,10 @@ struct FetchFixture : ::testing::Test {
     FakeWeb web;
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{OnlineIntervalMs, true};
-    QTime clock{14, 7, 59};
-    Context ctx{state, display, timer, [this] { return QDateTime(QDate(2024, 3, 25), clock); }};
+    nimbora::testing::ManualClock clock{QDateTime(QDate(2024, 3, 25), QTime(14, 7, 59))};
+    CurlTransport transport;
+    RefreshTimer timer{clock, OnlineIntervalMs, true};
+    Context ctx{state, display, timer, clock, transport};
     QString savedFormat = longTimeFormat();
     QTemporaryDir workDir;
     QString savedDir = QDir::currentPath();
@@ -109,7 +112,7 @@ TEST_F(FetchFixture, RefreshStampDropsTheLastThreeCharacters)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.format);
         setLongTimeFormat(QString::fromLatin1(c.format));
-        clock = c.time;
+        clock.setNow(QDateTime(QDate(2024, 3, 25), c.time));
         fetch();
         EXPECT_EQ(display.text(Element::LabelFrissitve), QString::fromLatin1(c.stamp));
         EXPECT_EQ(display.hint(Element::LabelFrissitve),
@@ -152,10 +155,8 @@ TEST_F(FetchFixture, OutageStateMachine)
         EXPECT_EQ(timer.interval(), s.interval);
         EXPECT_EQ(timer.enabled(), s.enabledAfterFetch);
         if (s.enabledAfterFetch) {
-            // The three-minute countdown started at the failure (a coarse
-            // timer may be off by a few per cent either way).
-            EXPECT_GT(timer.remainingTime(), OfflineIntervalMs * 95 / 100);
-            EXPECT_LT(timer.remainingTime(), OfflineIntervalMs * 105 / 100);
+            // The three-minute countdown started at the failure.
+            EXPECT_EQ(timer.remainingTime(), OfflineIntervalMs);
         }
         EXPECT_EQ(display.balloons.size(), s.balloons);
         timer.setEnabled(true);
@@ -171,7 +172,7 @@ TEST_F(FetchFixture, FailureWhileTimerRunsRestartsItsCountdown)
     fetch();
     EXPECT_TRUE(timer.enabled());
     EXPECT_EQ(timer.interval(), OfflineIntervalMs);
-    EXPECT_GT(timer.remainingTime(), OfflineIntervalMs * 95 / 100);
+    EXPECT_EQ(timer.remainingTime(), OfflineIntervalMs);
 }
 
 TEST_F(FetchFixture, FailedFetchLeavesListAndStampAndReadingWorksOnTheRest)
@@ -182,7 +183,7 @@ TEST_F(FetchFixture, FailedFetchLeavesListAndStampAndReadingWorksOnTheRest)
     const QStringList left = *state.WeatherLines;
 
     web.setRoute(FeedPath, notFound());
-    clock = QTime(15, 0, 0);
+    clock.setNow(QDateTime(QDate(2024, 3, 25), QTime(15, 0, 0)));
     fetch();
     EXPECT_EQ(*state.WeatherLines, left);
     EXPECT_EQ(display.text(Element::LabelFrissitve), QStringLiteral("14:07"));

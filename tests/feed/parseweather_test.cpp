@@ -1,6 +1,8 @@
 #include "common/convert.h"
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
 #include "feed/feed.h"
 
 #include "tests/feed/printers.h"
@@ -103,8 +105,10 @@ std::vector<Reading> readings()
 struct FeedFixture : ::testing::Test {
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{60000, false};
-    Context ctx{state, display, timer};
+    nimbora::testing::ManualClock clock;
+    nimbora::testing::ScriptedTransport transport;
+    RefreshTimer timer{clock, 60000, false};
+    Context ctx{state, display, timer, clock, transport};
     QChar savedSeparator = decimalSeparator();
 
     void SetUp() override

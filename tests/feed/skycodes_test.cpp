@@ -1,5 +1,7 @@
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
 #include "feed/skycodes.h"
 
 #include "tests/feed/printers.h"
@@ -13,8 +15,10 @@ namespace {
 struct SkyFixture : ::testing::Test {
     ProgramState state;
     MemoryDisplay display;
-    RefreshTimer timer{60000, false};
-    Context ctx{state, display, timer};
+    nimbora::testing::ManualClock clock;
+    nimbora::testing::ScriptedTransport transport;
+    RefreshTimer timer{clock, 60000, false};
+    Context ctx{state, display, timer, clock, transport};
 };
 
 struct KnownCode {

@@ -1,6 +1,6 @@
 #include "common/convert.h"
 #include "common/errors.h"
-#include "common/memorydisplay.h"
+#include "tests/support/memorydisplay.h"
 #include "feed/warnings.h"
 
 #include "tests/feed/printers.h"

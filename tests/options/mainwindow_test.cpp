@@ -29,17 +29,14 @@ protected:
     void SetUp() override
     {
         start(feedDocument("22", "5"));
-        form = std::make_unique<TForm1>(nullptr, store.get());
-        options = std::make_unique<TOptions>(*form);
-        places = std::make_unique<Tvarosok>(*form);
-        form->setDialogs(options.get(), places.get());
+        createProgram();
+        form = &program->form();
+        options = &program->options();
+        places = &program->places();
         web.clearLog();
     }
     void TearDown() override
     {
-        places.reset();
-        options.reset();
-        form.reset();
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -58,16 +55,16 @@ protected:
 
     void typeIntoPlaceList(const QString &text)
     {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(places.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(places));
         QTest::mouseClick(places->ComboBoxVaros->lineEdit(), Qt::LeftButton);
         places->ComboBoxVaros->lineEdit()->selectAll();
         typeText(places->ComboBoxVaros, text);
         places->ComboBoxVaros->hidePopup();
     }
 
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TOptions> options;
-    std::unique_ptr<Tvarosok> places;
+    TForm1 *form = nullptr;
+    TOptions *options = nullptr;
+    Tvarosok *places = nullptr;
 };
 
 TEST_F(DialogsOnTheMainWindow, OptionsOkSavesAndRefreshesTwice)

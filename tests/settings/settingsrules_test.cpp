@@ -1,5 +1,5 @@
 #include "common/errors.h"
-#include "settings/settingsstore.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "common/errors.h"
+#include "settings/settings.h"
 #include "settings/settingsstore.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ Values eleven(const std::array<const char *, 11> &texts)
 {
     Values values;
     for (size_t i = 0; i < texts.size(); ++i)
-        values.append({QString::fromLatin1(settingsSaveOrder[i]), QString::fromUtf8(texts[i])});
+        values.append({settingsNames()[int(i)], QString::fromUtf8(texts[i])});
     return values;
 }
 
@@ -43,8 +44,7 @@ const Values awkward = eleven({"1", "2", "3", " Szeged ", "4", "5", "a, b", "@at
 Values readAll(const SettingsStore &store)
 {
     Values values;
-    for (const char *name : settingsSaveOrder) {
-        const QString key = QString::fromLatin1(name);
+    for (const QString &key : settingsNames()) {
         const std::optional<QString> text = store.value(key);
         values.append({key, text.value_or(QStringLiteral("<missing>"))});
     }
@@ -77,8 +77,8 @@ TEST_F(SettingsStoreTest, FirstStartFindsNoStoreAndNoValues)
     SettingsStore store(path());
     EXPECT_FALSE(store.exists());
     EXPECT_FALSE(store.open());
-    for (const char *name : settingsLoadOrder)
-        EXPECT_EQ(store.value(QString::fromLatin1(name)), std::nullopt) << name;
+    for (const QString &name : settingsNames())
+        EXPECT_EQ(store.value(name), std::nullopt) << name.toStdString();
 }
 
 TEST_F(SettingsStoreTest, UserStoreIsKordexNimbora2UnderTheConfigHome)
@@ -179,8 +179,7 @@ TEST_F(SettingsStoreTest, SaveDropsOtherSpellingsAndKeepsOtherValues)
 
     QSettings plain(path(), QSettings::NativeFormat);
     QStringList expected{QStringLiteral("Extra")};
-    for (const char *name : settingsSaveOrder)
-        expected.append(QString::fromLatin1(name));
+    expected.append(settingsNames());
     expected.sort();
     QStringList keys = plain.childKeys();
     keys.sort();

@@ -1,12 +1,19 @@
 #pragma once
 // What a test of the real main window needs around it: a loopback fake web
-// server playing both peers (set as the proxy), a settings file of its own,
-// and the error report caught into a list.
+// server playing both peers (set as the proxy) reached by the real HTTP
+// code, a settings file of its own, a clock moved by hand, a recording
+// window system, and the error report caught into a list. The program is
+// built by the composition root, as the program entry builds it.
 #include "almanac/samplepage.h"
+#include "app/program.h"
 #include "common/errorreport.h"
 #include "fakeweb/fakeweb.h"
+#include "net/curltransport.h"
 #include "net/debugrun.h"
 #include "settings/settingsstore.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/recordingplatform.h"
+#include "widget/form1.h"
 
 #include <QDate>
 #include <QStringList>
@@ -30,6 +37,10 @@ struct MainWindowWorld {
     FakeWeb web;
     std::unique_ptr<SettingsStore> store;
     QStringList errors;
+    RecordingPlatform platform;
+    ManualClock clock{QDateTime::currentDateTime()};
+    CurlTransport transport;
+    std::unique_ptr<Program> program;
 
     // Serves the given feed and today's almanac page.
     void start(const QByteArray &feed)
@@ -44,7 +55,21 @@ struct MainWindowWorld {
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Nimbora2.conf")));
     }
 
-    ~MainWindowWorld() { setErrorReporter(nullptr); }
+    ~MainWindowWorld()
+    {
+        program.reset();
+        setErrorReporter(nullptr);
+    }
+
+    // Builds the program; with startUp, also runs its start (splash, start
+    // sequence, widget shown).
+    void createProgram(bool startUp = true)
+    {
+        program = std::make_unique<Program>(Program::Services{platform, clock, transport, store.get()});
+        if (startUp)
+            program->start();
+    }
+    TForm1 &form() { return program->form(); }
 
     QString storedValue(const QString &name) const
     {

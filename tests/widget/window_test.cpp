@@ -21,27 +21,21 @@ protected:
     void SetUp() override
     {
         start(feedDocument("10", "12"));
-        splash = std::make_unique<TSplashScreen>();
-        form = std::make_unique<TForm1>(splash.get(), store.get());
-        splash->setMainWindow(form.get());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        splash.reset();
+        createProgram();
+        form = &program->form();
+        splash = &program->splash();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
     QString storedLeft() { return storedValue(QStringLiteral("window_left")); }
 
-    std::unique_ptr<TSplashScreen> splash;
-    std::unique_ptr<TForm1> form;
+    TSplashScreen *splash = nullptr;
+    TForm1 *form = nullptr;
 };
 
 TEST_F(Window, OpacityIs200UntilThePointerLeavesThenFollowsTransparency)
 {
-    EXPECT_EQ(windowAlpha(form.get()), 200);
+    EXPECT_EQ(platform.windowAlpha(form), 200);
     QWidget *label = form->element(Element::LabelHom);
 
     const struct {
@@ -52,10 +46,10 @@ TEST_F(Window, OpacityIs200UntilThePointerLeavesThenFollowsTransparency)
     for (const auto &c : cases) {
         form->state().Transparency = c.transparency;
         QTest::mouseMove(label, QPoint(5 + ++step, 5)); // a move to the same point is no move
-        EXPECT_EQ(windowAlpha(form.get()), 255) << c.transparency;
+        EXPECT_EQ(platform.windowAlpha(form), 255) << c.transparency;
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(label, &leave);
-        EXPECT_EQ(windowAlpha(form.get()), c.idle) << c.transparency;
+        EXPECT_EQ(platform.windowAlpha(form), c.idle) << c.transparency;
     }
 }
 
@@ -69,7 +63,7 @@ TEST_F(Window, AReleaseSavesEvenWithoutMovement)
 
 TEST_F(Window, HidingToTheTrayAndBackKeepsThePositionAndSwapsTheCaption)
 {
-    QAction *talcara = form->menuItem(QStringLiteral("talcara"));
+    QAction *talcara = form->menuItem(MenuItem::talcara);
     EXPECT_EQ(talcara->text(), QStringLiteral("&Tálcára"));
     form->move(333, 222);
     const QPoint where = form->pos();
@@ -92,7 +86,7 @@ TEST_F(Window, HidingToTheTrayAndBackKeepsThePositionAndSwapsTheCaption)
 
 TEST_F(Window, AboutScreenDisablesTheWidgetUntilItIsClicked)
 {
-    EXPECT_TRUE(splash->LabelStartCount->isVisibleTo(splash.get()));
+    EXPECT_TRUE(splash->LabelStartCount->isVisibleTo(splash));
     EXPECT_EQ(splash->LabelStartCount->text(), QStringLiteral("indítások száma: 1"));
 
     form->OptionNevjegyClick();
@@ -110,47 +104,49 @@ TEST_F(Window, AboutScreenDisablesTheWidgetUntilItIsClicked)
 TEST_F(Window, TrayMenuSwitchesTheAutomaticPopUpOffUntilTheMenuOpens)
 {
     EXPECT_TRUE(form->menuAutoPopup());
-    emit form->TrayIcon->activated(QSystemTrayIcon::Context);
+    emit form->trayIcon()->activated(QSystemTrayIcon::Context);
     EXPECT_FALSE(form->menuAutoPopup());
-    emit form->PopupMenuMain->aboutToShow();
+    emit form->popupMenu()->aboutToShow();
     EXPECT_TRUE(form->menuAutoPopup());
 }
 
 TEST_F(Window, MenuCarriesEveryItemWithItsCaption)
 {
     const struct {
+        MenuItem item;
         const char *name;
         const char *caption;
     } items[] = {
-        {"talcara", "&Tálcára"},
-        {"OptionKedvencek", "&Kedvencek"},
-        {"OptionVaroslista", "&Városlista"},
-        {"OptionNapHold", "&Nap - Hold"},
-        {"OptionNimboraFooldal", "&Nimbora főoldal"},
-        {"OptionNimboraOldalak", "Nimbora &oldalak"},
-        {"OptionJelenlegiNimbora", "&Nimbora (URL)"},
-        {"OptionJelenlegiHoterkep", "&Hőtérkép (URL)"},
-        {"OptionJelenlegiFelhokep", "&Felhőkép (URL)"},
-        {"OptionJelenlegiRadarkep", "&Radarkép (URL)"},
-        {"OptionSzelterkep", "&Széltérkép (URL)"},
-        {"OptionWebkamerak", "&Webkamerák képe (URL)"},
-        {"OptionBeallitasok", "&Beállítások"},
-        {"OptionFrissites", "Adatok &frissítése"},
-        {"OptionSugo", "&Súgó"},
-        {"OptionNevjegy", "&Névjegy"},
-        {"OptionNimboraProgramOldal", "Nimbora+ &program oldala"},
-        {"OptionMeteorolgiaiSzolgalat", "&Meteorológiai Szolgálat oldala"},
-        {"OptionKilepes", "&Kilépés"},
+        {MenuItem::talcara, "talcara", "&Tálcára"},
+        {MenuItem::OptionKedvencek, "OptionKedvencek", "&Kedvencek"},
+        {MenuItem::OptionVaroslista, "OptionVaroslista", "&Városlista"},
+        {MenuItem::OptionNapHold, "OptionNapHold", "&Nap - Hold"},
+        {MenuItem::OptionNimboraFooldal, "OptionNimboraFooldal", "&Nimbora főoldal"},
+        {MenuItem::OptionNimboraOldalak, "OptionNimboraOldalak", "Nimbora &oldalak"},
+        {MenuItem::OptionJelenlegiNimbora, "OptionJelenlegiNimbora", "&Nimbora (URL)"},
+        {MenuItem::OptionJelenlegiHoterkep, "OptionJelenlegiHoterkep", "&Hőtérkép (URL)"},
+        {MenuItem::OptionJelenlegiFelhokep, "OptionJelenlegiFelhokep", "&Felhőkép (URL)"},
+        {MenuItem::OptionJelenlegiRadarkep, "OptionJelenlegiRadarkep", "&Radarkép (URL)"},
+        {MenuItem::OptionSzelterkep, "OptionSzelterkep", "&Széltérkép (URL)"},
+        {MenuItem::OptionWebkamerak, "OptionWebkamerak", "&Webkamerák képe (URL)"},
+        {MenuItem::OptionBeallitasok, "OptionBeallitasok", "&Beállítások"},
+        {MenuItem::OptionFrissites, "OptionFrissites", "Adatok &frissítése"},
+        {MenuItem::OptionSugo, "OptionSugo", "&Súgó"},
+        {MenuItem::OptionNevjegy, "OptionNevjegy", "&Névjegy"},
+        {MenuItem::OptionNimboraProgramOldal, "OptionNimboraProgramOldal", "Nimbora+ &program oldala"},
+        {MenuItem::OptionMeteorolgiaiSzolgalat, "OptionMeteorolgiaiSzolgalat", "&Meteorológiai Szolgálat oldala"},
+        {MenuItem::OptionKilepes, "OptionKilepes", "&Kilépés"},
     };
     for (const auto &i : items) {
-        QAction *a = form->menuItem(QString::fromLatin1(i.name));
+        QAction *a = form->menuItem(i.item);
         ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(i.name));
         EXPECT_EQ(a->text(), QString::fromUtf8(i.caption)) << i.name;
     }
-    EXPECT_EQ(form->menuItem(QStringLiteral("OptionFrissites"))->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(form->PopupMenuMain->defaultAction(), form->menuItem(QStringLiteral("talcara")));
+    EXPECT_EQ(form->menuItem(MenuItem::OptionFrissites)->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(form->popupMenu()->defaultAction(), form->menuItem(MenuItem::talcara));
     for (int k = 1; k <= 4; ++k) {
-        QAction *a = form->menuItem(QStringLiteral("OptionKedvenc%1").arg(k));
+        QAction *a = form->menuItem(MenuItem(int(MenuItem::OptionKedvenc1) + k - 1));
         EXPECT_EQ(a->text(), QStringLiteral("%1. kedvenc").arg(k));
         EXPECT_EQ(a->data().toInt(), k);
         EXPECT_FALSE(a->isVisible());
@@ -161,7 +157,7 @@ TEST_F(Window, F5RunsTheRefreshCommand)
 {
     web.clearLog();
     form->activateWindow();
-    QTest::keyClick(form.get(), Qt::Key_F5);
+    QTest::keyClick(form, Qt::Key_F5);
     EXPECT_EQ(web.requests().size(), 5);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A Display that only remembers what was written: for tests and for any
 // caller without a window.
-#include "display.h"
+#include "common/display.h"
 #include <QMap>
 #include <QStringList>
 #include <functional>

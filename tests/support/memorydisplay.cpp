@@ -1,4 +1,4 @@
-#include "memorydisplay.h"
+#include "tests/support/memorydisplay.h"
 
 namespace nimbora {
 

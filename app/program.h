@@ -1,0 +1,48 @@
+#pragma once
+// The composition root: the settings store, the about screen, the main
+// window and the two dialogs, created in that order and wired together.
+// The program entry and the tests of the whole widget build it the same way.
+#include <memory>
+
+namespace nimbora {
+
+class Clock;
+class Platform;
+class SettingsStore;
+class TForm1;
+class TOptions;
+class TSplashScreen;
+class Transport;
+class Tvarosok;
+
+class Program {
+public:
+    // What the program runs on; the caller keeps them alive. The store may
+    // be null (nothing loaded or saved).
+    struct Services {
+        Platform &platform;
+        Clock &clock;
+        Transport &transport;
+        SettingsStore *store;
+    };
+
+    explicit Program(const Services &services);
+    ~Program();
+
+    // Shows the about screen as the splash, runs the start sequence, hides
+    // the splash and shows the widget.
+    void start();
+
+    TSplashScreen &splash() { return *m_splash; }
+    TForm1 &form() { return *m_form; }
+    TOptions &options() { return *m_options; }
+    Tvarosok &places() { return *m_places; }
+
+private:
+    std::unique_ptr<TSplashScreen> m_splash;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TOptions> m_options;
+    std::unique_ptr<Tvarosok> m_places;
+};
+
+} // namespace nimbora

@@ -1,0 +1,33 @@
+#pragma once
+// What the start sequence and the settings sequences ask of the widget's
+// window beyond its display elements: where it stands, the desktop it
+// stands on, the sun-and-moon switch, the tray icon and the about screen.
+#include <QPoint>
+#include <QSize>
+
+namespace nimbora {
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+
+    virtual QPoint position() const = 0;
+    virtual QSize size() const = 0;
+    // Every placement passes through the edge snapping.
+    virtual void placeAt(QPoint topLeft) = 0;
+    // Width of the whole virtual desktop; height of the primary work area.
+    virtual int desktopWidth() const = 0;
+    virtual int workAreaHeight() const = 0;
+
+    // The menu item OptionNapHold's check mark, and the four rise-and-set
+    // labels shown with it.
+    virtual bool sunMoonShown() const = 0;
+    virtual void setSunMoonShown(bool shown) = 0;
+
+    // Gives the notification-area icon the window's icon and shows it.
+    virtual void showTrayIcon() = 0;
+    // Writes the start count into the about screen.
+    virtual void showStartCount(int count) = 0;
+};
+
+} // namespace nimbora

@@ -1,0 +1,32 @@
+#include "platform.h"
+#include "snap.h"
+#include "windowing.h"
+
+#include <QWidget>
+
+namespace nimbora {
+
+QRect X11Platform::workAreaAt(QPoint point) const { return nimbora::workAreaAt(point); }
+int X11Platform::virtualDesktopWidth() const { return nimbora::virtualDesktopWidth(); }
+int X11Platform::primaryWorkAreaHeight() const { return nimbora::primaryWorkAreaHeight(); }
+void X11Platform::setWindowAlpha(QWidget *window, int alpha) { nimbora::setWindowAlpha(window, alpha); }
+int X11Platform::windowAlpha(const QWidget *window) const { return nimbora::windowAlpha(window); }
+void X11Platform::applyShapeFromAlpha(QWidget *window, const QImage &picture)
+{
+    nimbora::applyShapeFromAlpha(window, picture);
+}
+void X11Platform::setSkipTaskbar(QWidget *window) { nimbora::setSkipTaskbar(window); }
+void X11Platform::setWindowClass(QWidget *window, const QString &className)
+{
+    nimbora::setWindowClass(window, className);
+}
+void X11Platform::activateWithFocus(QWidget *window) { nimbora::activateWithFocus(window); }
+void X11Platform::openUrl(const QString &url) { OpenUrl(url); }
+
+void moveSnapped(Platform &platform, QWidget *window, QPoint topLeft)
+{
+    const QRect area = platform.workAreaAt(window->geometry().center());
+    window->move(snapToWorkArea(topLeft, window->size(), area, SnapDistance));
+}
+
+} // namespace nimbora

@@ -1,0 +1,56 @@
+#pragma once
+// What the widget's window asks of the window system, as one interface: the
+// program uses the X11 layer; offscreen tests record what was asked.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace nimbora {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Work area (desktop less panels) of the monitor that holds the point.
+    virtual QRect workAreaAt(QPoint point) const = 0;
+    virtual int virtualDesktopWidth() const = 0;
+    virtual int primaryWorkAreaHeight() const = 0;
+
+    // Whole-window opacity 0 ... 255.
+    virtual void setWindowAlpha(QWidget *window, int alpha) = 0;
+    virtual int windowAlpha(const QWidget *window) const = 0;
+    // Cuts the window to the pixels of the picture that are not fully
+    // transparent.
+    virtual void applyShapeFromAlpha(QWidget *window, const QImage &picture) = 0;
+    // No taskbar or pager entry.
+    virtual void setSkipTaskbar(QWidget *window) = 0;
+    // Gives one window an X window class of its own.
+    virtual void setWindowClass(QWidget *window, const QString &className) = 0;
+    virtual void activateWithFocus(QWidget *window) = 0;
+    // Opens an address in the user's default browser.
+    virtual void openUrl(const QString &url) = 0;
+};
+
+// The X11 layer of windowing.h.
+class X11Platform : public Platform {
+public:
+    QRect workAreaAt(QPoint point) const override;
+    int virtualDesktopWidth() const override;
+    int primaryWorkAreaHeight() const override;
+    void setWindowAlpha(QWidget *window, int alpha) override;
+    int windowAlpha(const QWidget *window) const override;
+    void applyShapeFromAlpha(QWidget *window, const QImage &picture) override;
+    void setSkipTaskbar(QWidget *window) override;
+    void setWindowClass(QWidget *window, const QString &className) override;
+    void activateWithFocus(QWidget *window) override;
+    void openUrl(const QString &url) override;
+};
+
+// Moves a top-level window with its size unchanged, through the edge
+// snapping against the work area of the monitor under its middle.
+void moveSnapped(Platform &platform, QWidget *window, QPoint topLeft);
+
+} // namespace nimbora

@@ -1,0 +1,80 @@
+#pragma once
+// The eleven stored values as one typed value: their names, their defaults,
+// how the stored texts convert and how the window's place is repaired. The
+// only place that spells a value's name.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace nimbora {
+
+class SettingsStore;
+
+inline constexpr int DefaultTheme = 1;
+inline constexpr int DefaultTransparency = 160;
+inline constexpr const char *DefaultVaros = "Budapest I. ker";
+
+// What the stored napholdmenu text asks of the sun-and-moon switch; the
+// comparison is exact, so "True" or "yes" leave the switch as designed.
+enum class NapHoldMenu { Show, Hide, Leave };
+
+// The values as a load finds them. A value that is missing, or that does
+// not convert, keeps its default (nullopt for the window's place and
+// Leave for the switch); each conversion failure is one message in
+// errors, in the order the values are read.
+struct LoadedSettings {
+    QString varos = QString::fromUtf8(DefaultVaros);
+    std::optional<int> windowLeft;
+    std::optional<int> windowTop;
+    int startCount = 0;
+    int transparency = DefaultTransparency;
+    int theme = DefaultTheme;
+    std::array<QString, 4> favorites;
+    NapHoldMenu napHold = NapHoldMenu::Leave;
+    QStringList errors;
+};
+
+// Everything a save writes.
+struct SavedSettings {
+    int windowLeft = 0;
+    int windowTop = 0;
+    int transparency = DefaultTransparency;
+    QString varos;
+    int startCount = 0;
+    int theme = DefaultTheme;
+    std::array<QString, 4> favorites;
+    bool napHoldShown = false;
+};
+
+// Reads the store in the order varos, window_left, window_top, startcount,
+// transparency, theme, favorite1 ... favorite4, napholdmenu. A store that
+// is missing or cannot be read gives the defaults.
+LoadedSettings loadSettings(SettingsStore &store);
+
+// Writes all eleven at once, in the order window_left, window_top,
+// transparency, varos, startcount, theme, favorite1 ... favorite4,
+// napholdmenu. False when the store could not be written.
+bool saveSettings(SettingsStore &store, const SavedSettings &values);
+
+// The eleven names in save order, for whoever lists the stored values.
+QStringList settingsNames();
+
+// Rules the load enforces.
+// Pulls the window back onto the desktop: past the right edge it is moved
+// in by its width, then a negative left becomes 0.
+int repairLeft(int left, int width, int desktopWidth);
+// The same for the top against the primary work area's height.
+int repairTop(int top, int height, int workAreaHeight);
+// A theme other than 1 or 2 becomes 1.
+int repairTheme(int theme);
+
+// A stored text as an integer by the strict conversion. Throws SettingsError
+// "Érvénytelen beállítás: <name> = '<text>' (<conversion message>)".
+int storedInt(const QString &name, const QString &text);
+
+NapHoldMenu napHoldMenu(const std::optional<QString> &text);
+// The text the save stores for the switch: "true" when checked.
+QString napHoldMenuText(bool checked);
+
+} // namespace nimbora

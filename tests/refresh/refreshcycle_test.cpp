@@ -1,0 +1,377 @@
+// The refresh cycle's sequences without a window or sockets: an in-memory
+// display and window, a scripted web and a clock moved by hand.
+#include "almanac/samplepage.h"
+#include "common/errorreport.h"
+#include "feed/feed.h"
+#include "refresh/refreshcycle.h"
+#include "settings/settings.h"
+#include "settings/settingsstore.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/memorywindow.h"
+#include "tests/support/scriptedtransport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace nimbora;
+using namespace nimbora::testing;
+
+namespace {
+
+using Kind = ScriptedTransport::Kind;
+using Request = ScriptedTransport::Request;
+
+const QString FeedPath = QStringLiteral("/rss/localweather.php");
+const QString AlmanacPath = QStringLiteral("/ismeret-tar/naphold/index.php");
+const Request FeedProbe{Kind::Probe, FeedPath, {}};
+const Request FeedDownload{Kind::Download, FeedPath, {}};
+const Request AlmanacProbe{Kind::Probe, AlmanacPath, {}};
+const Request AlmanacDownload{Kind::Download, AlmanacPath, {}};
+
+constexpr int Minute = 60000;
+
+QByteArray feedDocument(const char *sky, const char *temp)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n") + "  <sky>" + sky
+        + "</sky>\r\n  <temp>" + temp + "</temp>\r\n </channel>\r\n</rss>\r\n";
+}
+
+} // namespace
+
+namespace nimbora::testing {
+void PrintTo(const ScriptedTransport::Request &r, std::ostream *os)
+{
+    *os << (r.kind == Kind::Probe ? "probe " : "download ") << r.path.toStdString();
+}
+} // namespace nimbora::testing
+
+namespace {
+
+class RefreshCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setErrorReporter([this](const QString &m) { errors.append(m); });
+        web.setAnswer(FeedPath, {true, feedDocument("22", "-3")});
+        web.setAnswer(AlmanacPath, {true, almanacSamplePage(clock.now().date())});
+    }
+    void TearDown() override { setErrorReporter(nullptr); }
+
+    // The window's creation and, with run, its start sequence.
+    RefreshCycle &create(bool run = true)
+    {
+        cycle = std::make_unique<RefreshCycle>(display, window, window, clock, web, &store);
+        if (run)
+            guarded([this] { cycle->FormCreate(); });
+        return *cycle;
+    }
+
+    QList<Request> takeRequests()
+    {
+        QList<Request> out = web.requests;
+        web.requests.clear();
+        return out;
+    }
+
+    QString stored(const QString &name)
+    {
+        SettingsStore reread(store.filePath());
+        EXPECT_TRUE(reread.open());
+        return reread.value(name).value_or(QStringLiteral("<missing>"));
+    }
+
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("Nimbora2.conf"))};
+    MemoryDisplay display;
+    MemoryWindow window{display};
+    ManualClock clock;
+    ScriptedTransport web;
+    QStringList errors;
+    std::unique_ptr<RefreshCycle> cycle;
+};
+
+TEST_F(RefreshCycleTest, StartSequenceFetchesFeedThenAlmanacAndShowsThem)
+{
+    create();
+    EXPECT_EQ(takeRequests(), (QList<Request>{FeedProbe, FeedDownload, AlmanacProbe, AlmanacDownload}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(display.text(Element::LabelVaros), QStringLiteral("Budapest I. ker"));
+    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("-3 ˙C"));
+    EXPECT_EQ(display.text(Element::LabelNimbora), QStringLiteral("Közepesen felhős"));
+    EXPECT_EQ(display.trayHint(), QStringLiteral("Nimbora+  [Budapest I. ker]\r-3 ˙C  -  Közepesen felhős"));
+    EXPECT_TRUE(display.isShown(Element::ImageAlertHom));
+    EXPECT_EQ(display.text(Element::LabelNapkelte).size(), 5);
+    EXPECT_EQ(display.hint(Element::LabelHoldnyugta).left(22), QStringLiteral("A holdnyugta időpontja"));
+    EXPECT_TRUE(cycle->timer().enabled());
+    EXPECT_EQ(cycle->timer().interval(), Minute);
+    EXPECT_EQ(display.trayTag(), OnlineTag);
+    EXPECT_EQ(window.trayIconShown, 1);
+    EXPECT_EQ(window.startCounts, QList<int>{1});
+}
+
+TEST_F(RefreshCycleTest, EachEntryMakesItsRequestsInOrderAndLeavesTheTimerOn)
+{
+    create();
+    takeRequests();
+    cycle->state().Favorite2 = QStringLiteral("Érd");
+
+    const struct {
+        const char *entry;
+        std::function<void()> run;
+        QList<Request> expected;
+    } cases[] = {
+        {"timer tick", [&] { cycle->TimerMainTimer(); },
+         {AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}},
+        {"refresh command", [&] { cycle->OptionFrissitesClick(); },
+         {FeedProbe, FeedDownload, FeedProbe, AlmanacProbe, AlmanacDownload}},
+        {"favourite", [&] { cycle->OptionKedvencClick(2); }, {FeedProbe, FeedDownload}},
+        {"place dialog OK", [&] { cycle->ChangePlaceAndRefresh(false); }, {FeedProbe, FeedDownload}},
+    };
+    for (const auto &c : cases) {
+        c.run();
+        EXPECT_EQ(takeRequests(), c.expected) << c.entry;
+        EXPECT_TRUE(cycle->timer().enabled()) << c.entry;
+        EXPECT_EQ(cycle->timer().remainingTime(), Minute) << c.entry << ": a full countdown from the end";
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RefreshCycleTest, TheTimerIsOffWhileASequenceFetches)
+{
+    create();
+    QList<bool> enabledAtRequest;
+    web.onRequest = [&](const Request &) { enabledAtRequest.append(cycle->timer().enabled()); };
+    cycle->TimerMainTimer();
+    cycle->OptionFrissitesClick();
+    cycle->ChangePlaceAndRefresh(false);
+    EXPECT_EQ(enabledAtRequest, QList<bool>(12, false));
+}
+
+TEST_F(RefreshCycleTest, TicksComeAMinuteAfterEachRefreshAndThreeMinutesApartDuringAnOutage)
+{
+    create();
+    takeRequests();
+    clock.advance(Minute - 1);
+    EXPECT_TRUE(takeRequests().isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(takeRequests().size(), 5);
+
+    web.setUnreachable(FeedPath);
+    clock.advance(Minute);
+    EXPECT_EQ(takeRequests(), (QList<Request>{AlmanacProbe, AlmanacDownload, FeedProbe, FeedProbe}));
+    EXPECT_EQ(display.balloons.size(), 1);
+    EXPECT_EQ(cycle->timer().interval(), 3 * Minute);
+    clock.advance(3 * Minute - 1);
+    EXPECT_TRUE(takeRequests().isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(takeRequests().size(), 4);
+    EXPECT_EQ(display.balloons.size(), 1) << "one balloon per outage";
+
+    web.setAnswer(FeedPath, {true, feedDocument("10", "31")});
+    clock.advance(3 * Minute);
+    EXPECT_EQ(takeRequests().size(), 5);
+    EXPECT_EQ(display.trayTag(), OnlineTag);
+    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("31 ˙C"));
+    clock.advance(Minute);
+    EXPECT_EQ(takeRequests().size(), 5) << "back to one-minute ticks";
+}
+
+TEST_F(RefreshCycleTest, FavouriteSwitchSavesFirstAndAsksForTheFoldedName)
+{
+    create();
+    cycle->state().Favorite3 = QStringLiteral("Ábrahámhegy");
+    takeRequests();
+    display.repaints.clear();
+    QString storedAtProbe, shownAtProbe;
+    bool repaintedAtProbe = false;
+    web.onRequest = [&](const Request &) {
+        if (!storedAtProbe.isEmpty())
+            return;
+        storedAtProbe = stored(QStringLiteral("varos"));
+        shownAtProbe = display.text(Element::LabelVaros);
+        repaintedAtProbe = display.repaints.contains(Element::LabelVaros);
+    };
+    cycle->OptionKedvencClick(3);
+    const QList<Request> requests = takeRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[0].url.endsWith(QStringLiteral("varos=") + VarosToUrl(QStringLiteral("Ábrahámhegy"))));
+    EXPECT_EQ(storedAtProbe, QStringLiteral("Ábrahámhegy"));
+    EXPECT_EQ(shownAtProbe, QStringLiteral("Ábrahámhegy")) << "the new name shows during the fetch";
+    EXPECT_TRUE(repaintedAtProbe);
+    EXPECT_FALSE(display.isShown(Element::ImageHoldFazis));
+}
+
+TEST_F(RefreshCycleTest, AnEmptyFavouriteKeepsThePlace)
+{
+    create();
+    cycle->OptionKedvencClick(4);
+    EXPECT_EQ(cycle->state().Varos, QStringLiteral("Budapest I. ker"));
+}
+
+TEST_F(RefreshCycleTest, RefreshWithoutNetworkChangesNothingButShowsTheAlmanacBox)
+{
+    create();
+    const QString hom = display.text(Element::LabelHom);
+    web.setUnreachable(FeedPath);
+    web.setUnreachable(AlmanacPath);
+    display.messages.clear();
+    cycle->OptionFrissitesClick();
+    EXPECT_EQ(display.text(Element::LabelHom), hom);
+    EXPECT_TRUE(display.isShown(Element::ImageNimbora));
+    ASSERT_EQ(display.messages.size(), 1);
+    EXPECT_TRUE(display.messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
+    EXPECT_EQ(display.balloons.size(), 1);
+}
+
+TEST_F(RefreshCycleTest, UnreachableAlmanacShowsItsBoxAtEveryAttempt)
+{
+    create();
+    web.setUnreachable(AlmanacPath);
+    display.messages.clear();
+    cycle->TimerMainTimer();
+    cycle->OptionFrissitesClick();
+    ASSERT_EQ(display.messages.size(), 2);
+    EXPECT_TRUE(display.messages[0].startsWith(QStringLiteral("A ")));
+    EXPECT_TRUE(display.messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
+    EXPECT_TRUE(cycle->timer().enabled());
+}
+
+TEST_F(RefreshCycleTest, ABrokenPageIsReportedAndRefreshingGoesOn)
+{
+    create();
+    const struct {
+        const char *entry;
+        std::function<void()> run;
+    } entries[] = {
+        {"timer tick", [&] { cycle->TimerMainTimer(); }},
+        {"refresh command", [&] { cycle->OptionFrissitesClick(); }},
+    };
+    for (const auto &e : entries) {
+        web.setAnswer(AlmanacPath, {true, "<html><body>karbantartás</body></html>"});
+        errors.clear();
+        // Run as the event loop would: through the handler's error boundary.
+        guarded(e.run);
+        ASSERT_EQ(errors.size(), 1) << e.entry;
+        EXPECT_EQ(errors[0], QStringLiteral("List index out of bounds (0)")) << e.entry;
+        EXPECT_TRUE(cycle->timer().enabled()) << e.entry << ": the timer must not stay off after an error";
+    }
+
+    web.setAnswer(FeedPath, {true, feedDocument("abc", "1")});
+    errors.clear();
+    guarded([&] { cycle->ChangePlaceAndRefresh(false); });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_TRUE(cycle->timer().enabled());
+}
+
+TEST_F(RefreshCycleTest, FirstStartStoresEveryValue)
+{
+    create();
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("window_left"), QString::number(window.virtualWidth - 160)},
+        {QStringLiteral("window_top"), QStringLiteral("0")},
+        {QStringLiteral("transparency"), QStringLiteral("160")},
+        {QStringLiteral("varos"), QStringLiteral("Budapest I. ker")},
+        {QStringLiteral("startcount"), QStringLiteral("1")},
+        {QStringLiteral("theme"), QStringLiteral("1")},
+        {QStringLiteral("favorite1"), QString()},
+        {QStringLiteral("favorite2"), QString()},
+        {QStringLiteral("favorite3"), QString()},
+        {QStringLiteral("favorite4"), QString()},
+        {QStringLiteral("napholdmenu"), QStringLiteral("false")},
+    };
+    for (const auto &[name, text] : expected)
+        EXPECT_EQ(stored(name), text) << name.toStdString();
+    EXPECT_FALSE(window.favoritesMenuEnabled());
+    EXPECT_FALSE(display.isShown(Element::LabelNapkelte));
+}
+
+TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
+{
+    ASSERT_TRUE(store.save({
+        {QStringLiteral("varos"), QStringLiteral("Szeged")},
+        {QStringLiteral("window_left"), QStringLiteral("-40")},
+        {QStringLiteral("window_top"), QStringLiteral("5000")},
+        {QStringLiteral("startcount"), QStringLiteral("41")},
+        {QStringLiteral("transparency"), QStringLiteral("300")},
+        {QStringLiteral("theme"), QStringLiteral("3")},
+        {QStringLiteral("favorite2"), QStringLiteral("Debrecen")},
+        {QStringLiteral("napholdmenu"), QStringLiteral("true")},
+    }));
+    create();
+    EXPECT_EQ(cycle->state().Varos, QStringLiteral("Szeged"));
+    EXPECT_EQ(window.position(), QPoint(0, window.workArea.height() - 120));
+    EXPECT_EQ(cycle->state().StartCount, 42);
+    EXPECT_EQ(cycle->state().Transparency, 300);
+    EXPECT_EQ(cycle->state().Theme, 1);
+    EXPECT_TRUE(window.favoritesMenuEnabled());
+    EXPECT_TRUE(window.favoriteItemVisible(2));
+    EXPECT_FALSE(window.favoriteItemVisible(1));
+    EXPECT_EQ(window.favoriteItemCaption(2), QStringLiteral("2. kedvenc:  Debrecen"));
+    EXPECT_TRUE(window.sunMoonShown());
+    EXPECT_TRUE(display.isShown(Element::LabelNapkelte));
+    EXPECT_EQ(window.startCounts, QList<int>{42});
+}
+
+TEST_F(RefreshCycleTest, AStoredValueThatDoesNotConvertKeepsItsDefaultAndTheStartGoesOn)
+{
+    ASSERT_TRUE(store.save({
+        {QStringLiteral("varos"), QStringLiteral("Pécs")},
+        {QStringLiteral("startcount"), QStringLiteral("sok")},
+        {QStringLiteral("theme"), QStringLiteral("2")},
+    }));
+    create();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("startcount"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("sok")));
+    EXPECT_EQ(cycle->state().StartCount, 1);
+    EXPECT_EQ(cycle->state().Theme, 2);
+    EXPECT_EQ(display.text(Element::LabelVaros), QStringLiteral("Pécs"));
+    EXPECT_EQ(takeRequests().size(), 4);
+    EXPECT_TRUE(cycle->timer().enabled());
+}
+
+TEST_F(RefreshCycleTest, StartWithoutNetworkShowsBalloonAndBoxAndTicksAfterThreeMinutes)
+{
+    web.setUnreachable(FeedPath);
+    web.setUnreachable(AlmanacPath);
+    create();
+    EXPECT_EQ(display.balloons.size(), 1);
+    EXPECT_EQ(display.messages.size(), 1);
+    EXPECT_EQ(display.text(Element::LabelHom), QString());
+    EXPECT_EQ(display.trayHint(), QStringLiteral("Nimbora+"));
+    EXPECT_EQ(cycle->timer().remainingTime(), 3 * Minute);
+}
+
+// The timer's own rules, on the hand-moved clock.
+TEST(RefreshTimerRules, RestartsOnlyOnARealChange)
+{
+    ManualClock clock;
+    RefreshTimer timer(clock, Minute, true);
+    int ticks = 0;
+    QObject::connect(&timer, &RefreshTimer::timeout, [&] { ++ticks; });
+
+    clock.advance(40000);
+    timer.setEnabled(true);   // unchanged: the countdown goes on
+    timer.setInterval(Minute); // unchanged too
+    EXPECT_EQ(timer.remainingTime(), 20000);
+    clock.advance(20000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timer.remainingTime(), Minute) << "it repeats";
+
+    clock.advance(30000);
+    timer.setInterval(3 * Minute); // a change while on: a full new countdown
+    EXPECT_EQ(timer.remainingTime(), 3 * Minute);
+    timer.setEnabled(false);
+    EXPECT_EQ(timer.remainingTime(), -1);
+    clock.advance(10 * Minute);
+    EXPECT_EQ(ticks, 1) << "off cancels the countdown";
+    timer.setInterval(Minute); // a change while off starts nothing
+    EXPECT_EQ(timer.remainingTime(), -1);
+    timer.setEnabled(true);
+    EXPECT_EQ(timer.remainingTime(), Minute);
+}
+
+} // namespace

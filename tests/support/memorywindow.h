@@ -1,0 +1,57 @@
+#pragma once
+// The widget's window as the refresh cycle sees it, in memory: a position
+// with edge snapping, the sun-and-moon switch, the favourites menu, and a
+// log of the tray icon and about-screen calls.
+#include "common/display.h"
+#include "common/favoritesmenu.h"
+#include "common/windowhost.h"
+#include "desktop/snap.h"
+
+#include <QRect>
+
+namespace nimbora::testing {
+
+class MemoryWindow : public WindowHost, public FavoritesMenu {
+public:
+    explicit MemoryWindow(Display &display) : m_display(display) {}
+
+    QRect workArea{0, 0, 1920, 1040};
+    int virtualWidth = 1920;
+
+    QPoint position() const override { return m_pos; }
+    QSize size() const override { return {160, 120}; }
+    void placeAt(QPoint topLeft) override { m_pos = snapToWorkArea(topLeft, size(), workArea, SnapDistance); }
+    int desktopWidth() const override { return virtualWidth; }
+    int workAreaHeight() const override { return workArea.height(); }
+    bool sunMoonShown() const override { return m_sunMoon; }
+    void setSunMoonShown(bool shown) override
+    {
+        m_sunMoon = shown;
+        for (Element e : {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
+                          Element::LabelHoldnyugta})
+            m_display.setShown(e, shown);
+    }
+    void showTrayIcon() override { ++trayIconShown; }
+    void showStartCount(int count) override { startCounts.append(count); }
+
+    bool favoritesMenuEnabled() const override { return m_menuEnabled; }
+    void setFavoritesMenuEnabled(bool enabled) override { m_menuEnabled = enabled; }
+    QString favoriteItemCaption(int k) const override { return m_captions[k - 1]; }
+    void setFavoriteItemCaption(int k, const QString &caption) override { m_captions[k - 1] = caption; }
+    bool favoriteItemVisible(int k) const override { return m_visible[k - 1]; }
+    void setFavoriteItemVisible(int k, bool visible) override { m_visible[k - 1] = visible; }
+
+    int trayIconShown = 0;
+    QList<int> startCounts;
+
+private:
+    Display &m_display;
+    QPoint m_pos;
+    bool m_sunMoon = false;
+    bool m_menuEnabled = false;
+    QString m_captions[4] = {emptyFavoriteItemCaption(1), emptyFavoriteItemCaption(2),
+                             emptyFavoriteItemCaption(3), emptyFavoriteItemCaption(4)};
+    bool m_visible[4] = {};
+};
+
+} // namespace nimbora::testing

@@ -1,0 +1,43 @@
+#pragma once
+// A window system that says what was asked of it: opacity, shape, window
+// classes, focus and opened addresses, on a desktop of a set size.
+#include "desktop/platform.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace nimbora::testing {
+
+class RecordingPlatform : public Platform {
+public:
+    QRect workArea{0, 0, 1920, 1040};
+    int desktopWidth = 1920;
+
+    QRect workAreaAt(QPoint) const override { return workArea; }
+    int virtualDesktopWidth() const override { return desktopWidth; }
+    int primaryWorkAreaHeight() const override { return workArea.height(); }
+
+    void setWindowAlpha(QWidget *window, int alpha) override
+    {
+        m_alpha.insert(window, alpha);
+        alphas.append(alpha);
+    }
+    int windowAlpha(const QWidget *window) const override { return m_alpha.value(window, 255); }
+    void applyShapeFromAlpha(QWidget *, const QImage &picture) override { shapes.append(picture.size()); }
+    void setSkipTaskbar(QWidget *window) override { skipTaskbar.append(window); }
+    void setWindowClass(QWidget *, const QString &className) override { classes.append(className); }
+    void activateWithFocus(QWidget *) override { ++activations; }
+    void openUrl(const QString &url) override { openedUrls.append(url); }
+
+    QList<int> alphas;
+    QList<QSize> shapes;
+    QList<const QWidget *> skipTaskbar;
+    QStringList classes;
+    int activations = 0;
+    QStringList openedUrls;
+
+private:
+    QHash<const QWidget *, int> m_alpha;
+};
+
+} // namespace nimbora::testing
