@@ -1,4 +1,5 @@
 #include "windowing.h"
+#include "messagebox.h"
 #include "snap.h"
 #include "x11state.h"
 
@@ -232,13 +233,8 @@ void OpenUrl(const QString &url)
 
 void installErrorReportBox()
 {
-    setErrorReporter([](const QString &message) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Nimbora+"), message, QMessageBox::Ok);
-        // Same title as the main window: without a class of its own a second
-        // start would take the box for the running widget.
-        setWindowClass(&box, QStringLiteral("TMessageForm"));
-        box.exec();
-    });
+    static MessageBoxSlot box(QMessageBox::Critical);
+    setErrorReporter([](const QString &message) { box.show(message); });
 }
 
 } // namespace nimbora

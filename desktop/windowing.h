@@ -61,8 +61,8 @@ void activateWithFocus(QWidget *window);
 void OpenUrl(const QString &url);
 
 // Installs the error report: a message box titled "Nimbora+" with the
-// error's message. The box carries the window class "TMessageForm", not
-// the main window's.
+// error's message as plain text, one at a time, not blocking. The box
+// carries the window class "TMessageForm", not the main window's.
 void installErrorReportBox();
 
 } // namespace nimbora

@@ -3,6 +3,7 @@
 #include "almanac/almanac.h"
 #include "common/context.h"
 #include "common/errorreport.h"
+#include "common/errors.h"
 #include "feed/feed.h"
 #include "feed/skycodes.h"
 #include "settings/settings.h"
@@ -12,8 +13,9 @@ namespace nimbora {
 namespace {
 
 // Switches the refresh timer off for a sequence and on again at its end,
-// also when the sequence ends in an error: one broken page must not stop
-// every later refresh.
+// also when the sequence ends early: one broken page must not stop every
+// later refresh. The reports do not block, so the countdown starts when
+// the sequence really ends.
 class TimerPause {
 public:
     explicit TimerPause(RefreshTimer &timer) : m_timer(timer) { m_timer.setEnabled(false); }
@@ -30,6 +32,39 @@ const Element TimeLabels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, E
 
 } // namespace
 
+// The display as the fetches and readings see it: the almanac's box goes
+// through the cycle's rule of saying a repeated failure once.
+class RefreshCycle::ReportGate : public Display {
+public:
+    ReportGate(RefreshCycle &cycle, Display &display) : m_cycle(cycle), m_d(display) {}
+
+    QString text(Element e) const override { return m_d.text(e); }
+    void setText(Element e, const QString &t) override { m_d.setText(e, t); }
+    QString hint(Element e) const override { return m_d.hint(e); }
+    void setHint(Element e, const QString &h) override { m_d.setHint(e, h); }
+    bool isShown(Element e) const override { return m_d.isShown(e); }
+    void setShown(Element e, bool s) override { m_d.setShown(e, s); }
+    PictureRef picture(Element e) const override { return m_d.picture(e); }
+    void setPicture(Element e, PictureRef p) override { m_d.setPicture(e, p); }
+    void repaintNow(Element e) override { m_d.repaintNow(e); }
+    QString trayHint() const override { return m_d.trayHint(); }
+    void setTrayHint(const QString &h) override { m_d.setTrayHint(h); }
+    int trayTag() const override { return m_d.trayTag(); }
+    void setTrayTag(int tag) override { m_d.setTrayTag(tag); }
+    void showBalloon(const QString &text, int timeoutMs) override { m_d.showBalloon(text, timeoutMs); }
+    void showMessage(const QString &text) override
+    {
+        // Only the almanac's probe shows a box from inside a step.
+        m_cycle.m_almanacUnreachableNow = true;
+        if (m_cycle.shouldReport(AlmanacUnreachable))
+            m_d.showMessage(text);
+    }
+
+private:
+    RefreshCycle &m_cycle;
+    Display &m_d;
+};
+
 RefreshCycle::RefreshCycle(Display &display, WindowHost &window, FavoritesMenu &menu, Clock &clock,
                            Transport &transport, SettingsStore *store)
     : m_display(display)
@@ -38,9 +73,54 @@ RefreshCycle::RefreshCycle(Display &display, WindowHost &window, FavoritesMenu &
     , m_transport(transport)
     , m_store(store)
     , m_timer(clock, OnlineIntervalMs, true)
-    , m_ctx(std::make_unique<Context>(Context{m_state, display, m_timer, clock, transport}))
+    , m_gate(std::make_unique<ReportGate>(*this, display))
+    , m_ctx(std::make_unique<Context>(Context{m_state, *m_gate, m_timer, clock, transport}))
 {
-    QObject::connect(&m_timer, &RefreshTimer::timeout, [this] { guarded([this] { TimerMainTimer(); }); });
+    QObject::connect(&m_timer, &RefreshTimer::timeout, [this] {
+        m_inTimerTick = true;
+        guarded([this] { TimerMainTimer(); });
+        m_inTimerTick = false;
+    });
+}
+
+bool RefreshCycle::shouldReport(Failure failure)
+{
+    // A command the user gives reports its own failure every time; the
+    // timer only the first time since the step last succeeded.
+    const bool show = !m_inTimerTick || !(m_reported & failure);
+    m_reported |= failure;
+    return show;
+}
+
+void RefreshCycle::almanacStep()
+{
+    m_almanacUnreachableNow = false;
+    try {
+        DownloadNapHold(*m_ctx);
+    } catch (const Error &e) {
+        if (shouldReport(AlmanacUnreadable))
+            reportError(e.message());
+        return;
+    } catch (const std::exception &e) {
+        if (shouldReport(AlmanacUnreadable))
+            reportError(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    if (!m_almanacUnreachableNow)
+        m_reported &= ~(AlmanacUnreachable | AlmanacUnreadable);
+}
+
+bool RefreshCycle::feedReading()
+{
+    try {
+        ParseWeather(*m_ctx);
+    } catch (const Error &e) {
+        if (shouldReport(FeedUnreadable))
+            reportError(e.message());
+        return false;
+    }
+    m_reported &= ~FeedUnreadable;
+    return true;
 }
 
 RefreshCycle::~RefreshCycle() = default;
@@ -58,19 +138,20 @@ void RefreshCycle::FormCreate()
     m_state.WeatherLines = std::make_unique<LineList>();
     DownloadWeather(*m_ctx, feedAddress(m_state.Varos));
     SaveSettings();
-    ParseWeather(*m_ctx);
+    if (!feedReading())
+        return;
     m_timer.setEnabled(true);
-    DownloadNapHold(*m_ctx);
+    almanacStep();
     m_window.showStartCount(m_state.StartCount);
 }
 
 void RefreshCycle::TimerMainTimer()
 {
     TimerPause pause(m_timer);
-    DownloadNapHold(*m_ctx);
+    almanacStep();
     DownloadWeather(*m_ctx, feedAddress(m_state.Varos));
     if (m_transport.check(feedAddress(m_state.Varos)))
-        ParseWeather(*m_ctx);
+        feedReading();
 }
 
 void RefreshCycle::OptionFrissitesClick()
@@ -82,9 +163,10 @@ void RefreshCycle::OptionFrissitesClick()
         m_display.setShown(Element::ImageHoldFazis, false);
         m_display.setShown(Element::ImageNimbora, false);
         m_display.setText(Element::LabelNimbora, QString());
-        ParseWeather(*m_ctx);
+        if (!feedReading())
+            return;
     }
-    DownloadNapHold(*m_ctx);
+    almanacStep();
 }
 
 void RefreshCycle::ChangePlaceAndRefresh(bool hideMoonPhase)
@@ -99,7 +181,7 @@ void RefreshCycle::ChangePlaceAndRefresh(bool hideMoonPhase)
     m_display.setShown(Element::ImageNimbora, false);
     m_display.setText(Element::LabelNimbora, QString());
     DownloadWeather(*m_ctx, feedAddress(m_state.Varos));
-    ParseWeather(*m_ctx);
+    feedReading();
 }
 
 void RefreshCycle::OptionKedvencClick(int tag)

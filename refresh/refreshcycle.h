@@ -46,6 +46,18 @@ public:
     void SaveSettings();
 
 private:
+    class ReportGate;
+    // The failures the timer meets again and again, each reported once
+    // until its step succeeds again.
+    enum Failure { AlmanacUnreachable = 1, AlmanacUnreadable = 2, FeedUnreadable = 4 };
+    // Fetches and reads the almanac; a failure ends this step only.
+    void almanacStep();
+    // Reads the feed; false when it failed (reported), which ends the
+    // sequence.
+    bool feedReading();
+    // Whether a failure should be shown now, remembering that it was.
+    bool shouldReport(Failure failure);
+
     Display &m_display;
     WindowHost &m_window;
     FavoritesMenu &m_menu;
@@ -53,7 +65,11 @@ private:
     SettingsStore *m_store;
     ProgramState m_state;
     RefreshTimer m_timer;
+    std::unique_ptr<ReportGate> m_gate;
     std::unique_ptr<Context> m_ctx;
+    bool m_inTimerTick = false;
+    int m_reported = 0;
+    bool m_almanacUnreachableNow = false;
 };
 
 } // namespace nimbora

@@ -4,6 +4,7 @@
 #include "common/sites.h"
 #include "desktop/fonts.h"
 #include "desktop/glowlabel.h"
+#include "desktop/messagebox.h"
 #include "desktop/platform.h"
 #include "desktop/windowing.h"
 #include "pictures/pictures.h"
@@ -68,14 +69,6 @@ PictureSet pictureSetOf(Collection c)
     return PictureSet::Nimbora;
 }
 
-// A hint breaks its lines at a lone CR; a tooltip only at LF.
-QString tooltipText(const QString &hint)
-{
-    QString shown = hint;
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
 } // namespace
 
 TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsStore *store,
@@ -83,10 +76,11 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_platform(platform)
     , m_splash(splash)
+    , m_messageBox(std::make_unique<MessageBoxSlot>(QMessageBox::NoIcon))
 {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setObjectName(QStringLiteral("TForm1"));
-    setToolTip(QString::fromUtf8(ApplicationTitle));
+    setToolTip(plainTooltip(QString::fromUtf8(ApplicationTitle)));
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, FormColour);
@@ -315,7 +309,7 @@ void TForm1::buildTray()
 {
     TrayIcon = new QSystemTrayIcon(this);
     m_trayHint = QString::fromUtf8(ApplicationTitle);
-    TrayIcon->setToolTip(m_trayHint);
+    TrayIcon->setToolTip(plainTooltip(m_trayHint));
     TrayIcon->setContextMenu(PopupMenuMain);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason r) { guarded([this, r] { TrayIconActivated(r); }); });
@@ -350,7 +344,7 @@ void TForm1::setHint(Element e, const QString &hint)
 {
     m_hints.insert(e, hint);
     if (QWidget *w = m_elements.value(e))
-        w->setToolTip(tooltipText(hint));
+        w->setToolTip(plainTooltip(hint));
 }
 
 bool TForm1::isShown(Element e) const
@@ -394,7 +388,7 @@ void TForm1::repaintNow(Element e)
 void TForm1::setTrayHint(const QString &hint)
 {
     m_trayHint = hint;
-    TrayIcon->setToolTip(tooltipText(hint));
+    TrayIcon->setToolTip(plainTooltip(hint));
 }
 
 void TForm1::showBalloon(const QString &text, int timeoutMs)
@@ -402,14 +396,11 @@ void TForm1::showBalloon(const QString &text, int timeoutMs)
     TrayIcon->showMessage(QString(), text, QSystemTrayIcon::NoIcon, timeoutMs);
 }
 
+QWidget *TForm1::messageBox() const { return m_messageBox->box(); }
+
 void TForm1::showMessage(const QString &text)
 {
-    // Modal, with its own event loop: a timer tick that falls due runs
-    // inside it, which the readers are built to survive.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok);
-    // Titled like the widget, it must not pass for the widget at a second start.
-    m_platform.setWindowClass(&box, QStringLiteral("TMessageForm"));
-    box.exec();
+    m_messageBox->show(text);
 }
 
 // ---------------------------------------------------------------- refresh cycle

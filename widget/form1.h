@@ -19,6 +19,7 @@ class QMenu;
 namespace nimbora {
 
 class Clock;
+class MessageBoxSlot;
 class Platform;
 class RefreshCycle;
 class RefreshTimer;
@@ -76,6 +77,8 @@ public:
     RefreshTimer &timer();
     QAction *menuItem(MenuItem item) const { return m_items.value(item); }
     QMenu *popupMenu() const { return PopupMenuMain; }
+    // The open box of showMessage, or null.
+    QWidget *messageBox() const;
     QSystemTrayIcon *trayIcon() const { return TrayIcon; }
     QWidget *element(Element e) const { return m_elements.value(e); }
     bool menuAutoPopup() const { return m_autoPopup; }
@@ -156,6 +159,7 @@ private:
 
     Platform &m_platform;
     TSplashScreen *m_splash;
+    std::unique_ptr<MessageBoxSlot> m_messageBox;
     std::unique_ptr<RefreshCycle> m_cycle;
     std::function<void()> m_openPlaces;
     std::function<void()> m_openOptions;

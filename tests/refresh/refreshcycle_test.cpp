@@ -238,32 +238,79 @@ TEST_F(RefreshCycleTest, UnreachableAlmanacShowsItsBoxAtEveryAttempt)
     EXPECT_TRUE(cycle->timer().enabled());
 }
 
-TEST_F(RefreshCycleTest, ABrokenPageIsReportedAndRefreshingGoesOn)
+TEST_F(RefreshCycleTest, ABrokenMonthPageEndsOnlyTheAlmanacStep)
 {
     create();
-    const struct {
-        const char *entry;
-        std::function<void()> run;
-    } entries[] = {
-        {"timer tick", [&] { cycle->TimerMainTimer(); }},
-        {"refresh command", [&] { cycle->OptionFrissitesClick(); }},
-    };
-    for (const auto &e : entries) {
-        web.setAnswer(AlmanacPath, {true, "<html><body>karbantartás</body></html>"});
-        errors.clear();
-        // Run as the event loop would: through the handler's error boundary.
-        guarded(e.run);
-        ASSERT_EQ(errors.size(), 1) << e.entry;
-        EXPECT_EQ(errors[0], QStringLiteral("List index out of bounds (0)")) << e.entry;
-        EXPECT_TRUE(cycle->timer().enabled()) << e.entry << ": the timer must not stay off after an error";
-    }
-
-    web.setAnswer(FeedPath, {true, feedDocument("abc", "1")});
+    web.setAnswer(AlmanacPath, {true, "<html><body>karbantartás</body></html>"});
+    web.setAnswer(FeedPath, {true, feedDocument("10", "31")});
+    takeRequests();
     errors.clear();
-    guarded([&] { cycle->ChangePlaceAndRefresh(false); });
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], QStringLiteral("'abc' is not a valid integer value"));
+    cycle->OptionFrissitesClick();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("List index out of bounds (0)")});
+    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("31 ˙C"));
     EXPECT_TRUE(cycle->timer().enabled());
+    EXPECT_EQ(cycle->timer().remainingTime(), Minute);
+
+    web.setAnswer(FeedPath, {true, feedDocument("10", "12")});
+    takeRequests();
+    clock.advance(Minute);
+    EXPECT_EQ(takeRequests(), (QList<Request>{AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}))
+        << "the tick goes on to the feed after the almanac failed";
+    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("12 ˙C"));
+}
+
+// A failure the timer meets at every tick is said once, until its step
+// succeeds again; the feed is fetched at every tick meanwhile.
+TEST_F(RefreshCycleTest, ARepeatedFailureIsReportedOnceUntilItsStepSucceeds)
+{
+    const struct {
+        const char *failure;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+        std::function<int()> reports;
+        int feedRequestsPerTick;
+    } cases[] = {
+        {"broken month page",
+         [&] { web.setAnswer(AlmanacPath, {true, "<html>karbantartás</html>"}); },
+         [&] { web.setAnswer(AlmanacPath, {true, almanacSamplePage(clock.now().date())}); },
+         [&] { return int(errors.size()); }, 3},
+        {"unreachable almanac during a feed outage",
+         [&] {
+             web.setUnreachable(AlmanacPath);
+             web.setUnreachable(FeedPath);
+         },
+         [&] {
+             web.setAnswer(AlmanacPath, {true, almanacSamplePage(clock.now().date())});
+             web.setAnswer(FeedPath, {true, feedDocument("22", "-3")});
+         },
+         [&] { return int(display.messages.size()); }, 2},
+        {"feed value that does not convert",
+         [&] { web.setAnswer(FeedPath, {true, feedDocument("22", "sok")}); },
+         [&] { web.setAnswer(FeedPath, {true, feedDocument("22", "-3")}); },
+         [&] { return int(errors.size()); }, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure);
+        create();
+        errors.clear();
+        display.messages.clear();
+        c.breakIt();
+        for (int minute = 1; minute <= 8; ++minute) {
+            takeRequests();
+            clock.advance(cycle->timer().remainingTime());
+            const QList<Request> tick = takeRequests();
+            EXPECT_EQ(tick.count(FeedProbe) + tick.count(FeedDownload), c.feedRequestsPerTick) << "tick " << minute;
+            EXPECT_EQ(c.reports(), 1) << "tick " << minute;
+        }
+        cycle->OptionFrissitesClick();
+        EXPECT_EQ(c.reports(), 2) << "a command reports its own failure";
+
+        c.mendIt();
+        clock.advance(cycle->timer().remainingTime());
+        c.breakIt();
+        clock.advance(cycle->timer().remainingTime());
+        EXPECT_EQ(c.reports(), 3) << "said again after the step succeeded in between";
+    }
 }
 
 TEST_F(RefreshCycleTest, FirstStartStoresEveryValue)

@@ -1,5 +1,6 @@
 // The widget's own window behaviour, offscreen: opacity, hiding to the
 // notification area, the tray click, the about command, saving on release.
+#include "common/refreshtimer.h"
 #include "desktop/glowlabel.h"
 #include "desktop/windowing.h"
 #include "splash/tsplashscreen.h"
@@ -7,6 +8,9 @@
 #include "widget/form1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -168,6 +172,93 @@ TEST_F(Window, ExitSavesAndClosesAlsoWhileHidden)
     form->OptionKilepesClick();
     EXPECT_EQ(storedLeft(), QStringLiteral("123"));
     EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+QList<QMessageBox *> openBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes.append(box);
+    return boxes;
+}
+
+// The real boxes while the widget is left alone: a failure met at every
+// tick leaves one box open and the temperature follows the feed.
+class LeftAlone : public Window {
+protected:
+    void SetUp() override
+    {
+        Window::SetUp();
+        installErrorReportBox();
+    }
+    void TearDown() override
+    {
+        for (QMessageBox *box : openBoxes())
+            box->close();
+        setErrorReporter([this](const QString &m) { errors.append(m); });
+    }
+
+    // Five minutes of ticks, each with a new temperature in the feed.
+    void fiveMinutes()
+    {
+        for (int minute = 1; minute <= 5; ++minute) {
+            web.setRoute(FeedPath, {200, {}, feedDocument("10", QByteArray::number(minute))});
+            web.clearLog();
+            clock.advance(form->timer().remainingTime());
+            QCoreApplication::processEvents();
+            int feedRequests = 0;
+            for (const auto &r : web.requests())
+                feedRequests += r.path == FeedPath;
+            EXPECT_EQ(feedRequests, 3) << "minute " << minute;
+            EXPECT_EQ(form->text(Element::LabelHom), QStringLiteral("%1 ˙C").arg(minute)) << "minute " << minute;
+            EXPECT_EQ(openBoxes().size(), 1) << "minute " << minute;
+        }
+    }
+};
+
+TEST_F(LeftAlone, ABrokenMonthPageLeavesOnePlainTextBox)
+{
+    web.setRoute(AlmanacPath, {200, {}, "<html><body><b>karbantartás</b></body></html>"});
+    fiveMinutes();
+    const QList<QMessageBox *> boxes = openBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(boxes[0]->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(form->timer().enabled());
+}
+
+TEST_F(LeftAlone, AnUnreachableAlmanacLeavesOneBox)
+{
+    web.setRoute(AlmanacPath, {404, {}, "nincs"});
+    fiveMinutes();
+    ASSERT_EQ(openBoxes().size(), 1);
+    EXPECT_TRUE(openBoxes()[0]->text().endsWith(QStringLiteral(" oldal nem elérhető.")));
+}
+
+TEST_F(Window, OutsideTextShowsAsText)
+{
+    installErrorReportBox();
+    web.setRoute(FeedPath, {200, {}, feedDocument("10", "<u><i>5</i></u>")});
+    form->OptionFrissitesClick();
+    const QList<QMessageBox *> boxes = openBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->text().contains(QStringLiteral("<u><i>5</i></u>")));
+    EXPECT_EQ(boxes[0]->textFormat(), Qt::PlainText);
+    boxes[0]->close();
+    setErrorReporter([this](const QString &m) { errors.append(m); });
+
+    form->setHint(Element::LabelVaros, QStringLiteral("<b>Baja</b>\rmásodik sor"));
+    QTextDocument shown;
+    shown.setHtml(form->element(Element::LabelVaros)->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Baja</b>\nmásodik sor"));
+    form->setTrayHint(QStringLiteral("<i>x</i>"));
+    shown.setHtml(form->trayIcon()->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>x</i>"));
 }
 
 } // namespace

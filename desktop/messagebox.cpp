@@ -1,0 +1,43 @@
+#include "messagebox.h"
+#include "windowing.h"
+
+#include "common/sites.h"
+
+#include <QTextDocument>
+
+namespace nimbora {
+
+MessageBoxSlot::~MessageBoxSlot()
+{
+    delete m_box.data();
+}
+
+void MessageBoxSlot::show(const QString &text)
+{
+    if (!m_box) {
+        m_box = new QMessageBox(m_icon, QString::fromUtf8(ApplicationTitle), QString(), QMessageBox::Ok);
+        m_box->setTextFormat(Qt::PlainText);
+        m_box->setAttribute(Qt::WA_DeleteOnClose);
+        m_box->setWindowModality(Qt::NonModal);
+        // Same title as the main window: without a class of its own a second
+        // start would take the box for the running widget.
+        setWindowClass(m_box, QStringLiteral("TMessageForm"));
+    }
+    m_box->setText(text);
+    m_box->show();
+    m_box->raise();
+    m_box->activateWindow();
+}
+
+QString plainTooltip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Escaped and wrapped as rich text, so Qt's guess has nothing to guess.
+    return Qt::convertFromPlainText(lines, Qt::WhiteSpacePre);
+}
+
+} // namespace nimbora
