@@ -116,6 +116,35 @@ TEST_F(XWindowTest, RunningWindowIsFoundInEveryState)
     }
 }
 
+// A second start may look while the window manager is still taking the
+// window into its frame or handing it back to the root: it must find it at
+// every moment of the move, not only once things are quiet.
+TEST_F(XWindowTest, RunningWindowIsFoundWhileTheWindowManagerMovesIt)
+{
+    QWidget w(nullptr, Qt::Window);
+    w.setWindowTitle(Title);
+    w.setGeometry(200, 200, 160, 120);
+    w.winId();
+    const unsigned long id = w.winId();
+    for (int round = 0; round < 15; ++round) {
+        for (const bool show : {true, false}) {
+            show ? w.show() : w.hide();
+            int looks = 0, misses = 0;
+            // Settled: mapped inside the frame, or withdrawn back to the root.
+            const bool settled = waitUntil([&] {
+                ++looks;
+                if (findTopLevelWindow(Class, Title) != id)
+                    ++misses;
+                return show ? probe.viewable(id) && probe.parent(id) != probe.root()
+                            : !probe.viewable(id) && probe.parent(id) == probe.root();
+            });
+            ASSERT_TRUE(settled) << "round " << round << (show ? ", shown" : ", hidden");
+            EXPECT_EQ(misses, 0) << "round " << round << (show ? ", while shown" : ", while hidden") << ": "
+                                 << misses << " of " << looks << " looks missed it";
+        }
+    }
+}
+
 TEST_F(XWindowTest, OtherTitlesAndClassesAreNeverFound)
 {
     auto w = shown(Title, QRect(200, 200, 160, 120), true);
