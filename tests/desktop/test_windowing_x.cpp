@@ -16,7 +16,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace nimbora;
 using namespace nimbora::test;
@@ -116,33 +119,45 @@ TEST_F(XWindowTest, RunningWindowIsFoundInEveryState)
     }
 }
 
-// A second start may look while the window manager is still taking the
-// window into its frame or handing it back to the root: it must find it at
-// every moment of the move, not only once things are quiet.
+// A second start may look while the window manager is taking the window
+// into its frame or handing it back to the root: it must find it at every
+// moment of the move, not only once things are quiet. Another thread
+// looks without pause while the window is shown and hidden over and over.
 TEST_F(XWindowTest, RunningWindowIsFoundWhileTheWindowManagerMovesIt)
 {
     QWidget w(nullptr, Qt::Window);
     w.setWindowTitle(Title);
     w.setGeometry(200, 200, 160, 120);
-    w.winId();
     const unsigned long id = w.winId();
-    for (int round = 0; round < 15; ++round) {
-        for (const bool show : {true, false}) {
-            show ? w.show() : w.hide();
-            int looks = 0, misses = 0;
-            // Settled: mapped inside the frame, or withdrawn back to the root.
-            const bool settled = waitUntil([&] {
-                ++looks;
-                if (findTopLevelWindow(Class, Title) != id)
-                    ++misses;
-                return show ? probe.viewable(id) && probe.parent(id) != probe.root()
-                            : !probe.viewable(id) && probe.parent(id) == probe.root();
-            });
-            ASSERT_TRUE(settled) << "round " << round << (show ? ", shown" : ", hidden");
-            EXPECT_EQ(misses, 0) << "round " << round << (show ? ", while shown" : ", while hidden") << ": "
-                                 << misses << " of " << looks << " looks missed it";
+    ASSERT_TRUE(waitUntil([&] { return findTopLevelWindow(Class, Title) == id; }));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> looks = 0, misses = 0;
+    std::thread looker([&] {
+        while (!stop) {
+            ++looks;
+            if (findTopLevelWindow(Class, Title) != id)
+                ++misses;
         }
+    });
+    // Each phase lasts until the window has settled and a few looks have
+    // been made since it began, the first of them during the move.
+    const auto phase = [&](const std::function<bool()> &settled) {
+        const int before = looks;
+        return waitUntil([&] { return settled() && looks >= before + 3; }, 10000);
+    };
+    for (int round = 0; round < 40; ++round) {
+        w.show();
+        // Mapped inside the frame, then withdrawn back to the root.
+        EXPECT_TRUE(phase([&] { return probe.viewable(id) && probe.parent(id) != probe.root(); }))
+            << "round " << round << ", shown";
+        w.hide();
+        EXPECT_TRUE(phase([&] { return !probe.viewable(id) && probe.parent(id) == probe.root(); }))
+            << "round " << round << ", hidden";
     }
+    stop = true;
+    looker.join();
+    EXPECT_EQ(misses, 0) << misses << " of " << looks << " looks missed the window";
 }
 
 TEST_F(XWindowTest, OtherTitlesAndClassesAreNeverFound)
