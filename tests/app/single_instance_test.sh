@@ -65,10 +65,11 @@ kill $first; wait $first 2>/dev/null
 splash_windows() {
   local w
   for w in $(class_windows); do [ "$(window_title "$w")" = SplashScreen ] && is_viewable "$w" && echo "$w"; done
+  return 0
 }
 fetching() { [ -n "$(splash_windows)" ] && [ -n "$(widget_windows)" ]; }
 kill $web; wait $web 2>/dev/null
-FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms 3000 || exit 1
+FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms 8000 || exit 1
 web=$FAKEWEB_PID
 "$nimbora" &
 first=$!

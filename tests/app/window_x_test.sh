@@ -15,10 +15,9 @@ check() { if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expec
 # Waits (about 5 s at most) until the command prints the expected value,
 # then checks it: check_soon <what> <expected> <command...>
 check_soon() {
-  local what=$1 expected=$2 i
+  local what=$1 expected=$2 end=$((SECONDS + 6))
   shift 2
-  for ((i = 0; i < 100; i++)); do
-    [ "$("$@")" = "$expected" ] && break
+  while ((SECONDS < end)) && [ "$("$@")" != "$expected" ]; do
     sleep 0.05
   done
   check "$what" "$("$@")" "$expected"

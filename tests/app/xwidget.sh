@@ -3,11 +3,12 @@
 # the tray icon, menus); the widget is the one titled exactly "Nimbora+",
 # 160 x 120, as a second start of the program looks for it.
 
-# Runs the command until it succeeds, for at most about $1 seconds.
+# Runs the command until it succeeds, for at most about $1 seconds (of
+# the clock: on a busy machine one try may take a while).
 wait_until() {
-  local seconds=$1 i
+  local end=$((SECONDS + $1 + 1))
   shift
-  for ((i = 0; i < seconds * 20; i++)); do
+  while ((SECONDS < end)); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -33,22 +34,17 @@ widget_windows() {
   for w in $(class_windows); do
     [ "$(window_title "$w")" = "Nimbora+" ] && [ "$(window_size "$w")" = 160x120 ] && echo "$w"
   done
+  return 0
 }
 
 # Prints the widget's window once there is exactly one and it is on the
-# screen; fails after about $1 seconds (default 10).
-wait_for_widget() {
-  local seconds=${1:-10} i list
-  for ((i = 0; i < seconds * 10; i++)); do
-    list=$(widget_windows)
-    if [ -n "$list" ] && [ "$(echo "$list" | wc -l)" = 1 ] && is_viewable "$list"; then
-      echo "$list"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+# screen; fails after about 30 seconds.
+one_widget_shown() {
+  local list
+  list=$(widget_windows)
+  [ -n "$list" ] && [ "$(wc -l <<<"$list")" = 1 ] && is_viewable "$list"
 }
+wait_for_widget() { wait_until 30 one_widget_shown && widget_windows; }
 
 # The program's open popup menu, if any: a shown TForm1 window that the
 # window manager leaves alone (override-redirect) and that sits right on
