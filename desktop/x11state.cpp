@@ -43,6 +43,27 @@ private:
     XErrorHandler m_previous;
 };
 
+// Holds the server for one consistent look at the window tree. Without it
+// a window manager reparenting the window between two queries (into its
+// frame when shown, back to the root when hidden) can move it from a level
+// not yet walked to one already walked, and a running widget goes unseen.
+// Only this connection's requests are served meanwhile, so the walk must
+// not wait for any other client. Released on every way out.
+class ServerGrab {
+public:
+    explicit ServerGrab(Display *display) : m_display(display) { XGrabServer(m_display); }
+    ~ServerGrab()
+    {
+        XUngrabServer(m_display);
+        XFlush(m_display);
+    }
+    ServerGrab(const ServerGrab &) = delete;
+    ServerGrab &operator=(const ServerGrab &) = delete;
+
+private:
+    Display *m_display;
+};
+
 struct DisplayCloser {
     void operator()(Display *d) const { XCloseDisplay(d); }
 };
@@ -271,6 +292,7 @@ unsigned long findTopLevelWindow(const QString &className, const QString &title)
     Display *d = display.get();
     ErrorsIgnored guard(d);
     const QByteArray wantedClass = className.toLocal8Bit();
+    const ServerGrab grab(d);
     // A managed window sits inside its frame, one level below the root's
     // children; a withdrawn (hidden) one is a child of the root again.
     for (Window top : childrenOf(d, DefaultRootWindow(d))) {

@@ -14,64 +14,71 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 source "$here/../../scripts/fakeweb-env.sh"
+source "$here/xwidget.sh"
 start_fakeweb "$fakeweb" || exit 1
 web=$FAKEWEB_PID
 port=$FAKEWEB_PORT
 
-widget_windows() { xdotool search --all --class '^TForm1$' --name '^Nimbora\+$' 2>/dev/null; }
-
-wait_for_window() {
-  for _ in $(seq 1 100); do
-    w=$(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
+# The program's own windows are compared before and after only where it
+# has nothing else to do (shown or hidden, not while starting).
 second_start() {
-  local before after status
-  before=$(widget_windows | sort | tr '\n' ' ')
-  timeout 20 "$nimbora"
-  status=$?
-  after=$(widget_windows | sort | tr '\n' ' ')
-  [ "$status" = 0 ] || fail "$1: second start ended with $status"
-  [ "$before" = "$after" ] || fail "$1: second start changed the windows ($before -> $after)"
-  [ "$status" = 0 ] && [ "$before" = "$after" ] && pass "$1"
+  local what=$1 compare=$2 before after created ok=1
+  before=$(class_windows | tr '\n' ' ')
+  new_clients_windows_during "$work/created" timeout 20 "$nimbora"
+  created=$(cat "$work/created")
+  after=$(class_windows | tr '\n' ' ')
+  [ "$RUN_STATUS" = 0 ] || { fail "$what: second start ended with $RUN_STATUS"; ok=0; }
+  [ -z "$created" ] || { fail "$what: second start created windows:" $created; ok=0; }
+  if [ "$compare" = compare ] && [ "$before" != "$after" ]; then
+    fail "$what: the running program's windows changed ($before -> $after)"
+    ok=0
+  fi
+  [ $ok = 1 ] && pass "$what"
 }
 
 "$nimbora" &
 first=$!
-win=$(wait_for_window) || { fail "the widget's window did not show"; kill $first; exit 1; }
+win=$(wait_for_widget) || { fail "the widget's window did not show"; kill $first; exit 1; }
 
 class=$(xprop -id "$win" WM_CLASS)
 case "$class" in *'"TForm1"'*) pass "window class TForm1";; *) fail "WM_CLASS is $class";; esac
 title=$(xprop -id "$win" _NET_WM_NAME)
-case "$title" in *'"Nimbora+"'*) pass "title Nimbora+";; *) fail "title is $title";; esac
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Nimbora+"' ] && pass "title Nimbora+" || fail "title is $title"
 opacity=$(xprop -id "$win" _NET_WM_WINDOW_OPACITY | awk '{print $NF}')
 [ "$opacity" = 3368601800 ] && pass "opacity 200 at start" || fail "opacity property is $opacity"
-geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$geometry" = 160x120 ] && pass "size 160x120" || fail "size is $geometry"
+[ "$(window_size "$win")" = 160x120 ] && pass "size 160x120" || fail "size is $(window_size "$win")"
 
-second_start "second start while shown"
+second_start "second start while shown" compare
+is_viewable "$win" && pass "shown widget stays shown" || fail "shown widget became $(map_state "$win")"
 
-xdotool windowunmap "$win"
-sleep 0.5
-second_start "second start while hidden"
-state=$(xwininfo -id "$win" | awk '/Map State:/ {print $3}')
-[ "$state" = IsUnMapped ] && pass "hidden widget stays hidden" || fail "hidden widget became $state"
+if hide_through_menu "$win"; then
+  second_start "second start while hidden" compare
+  is_unmapped "$win" && pass "hidden widget stays hidden" || fail "hidden widget became $(map_state "$win")"
+else
+  fail "could not hide the widget through its menu"
+fi
 
 kill $first; wait $first 2>/dev/null
 
-# During the first start's fetch: the feed answers slowly, yet the main
-# window already exists.
+# During the first start's fetch: the feed answers slowly, the about screen
+# is up, and the widget's window already exists, not yet shown.
+splash_windows() {
+  local w
+  for w in $(class_windows); do [ "$(window_title "$w")" = SplashScreen ] && is_viewable "$w" && echo "$w"; done
+  return 0
+}
+fetching() { [ -n "$(splash_windows)" ] && [ -n "$(widget_windows)" ]; }
 kill $web; wait $web 2>/dev/null
-FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms 3000 || exit 1
+FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms 8000 || exit 1
 web=$FAKEWEB_PID
 "$nimbora" &
 first=$!
-sleep 1.5
-second_start "second start during the first start's fetch"
+if wait_until 10 fetching; then
+  second_start "second start during the first start's fetch" no-compare
+  fetching || fail "the fetch ended before the second start did: the case above proves nothing"
+else
+  fail "the first start showed no about screen with the widget's window behind it"
+fi
 kill $first; wait $first 2>/dev/null
 kill $web; wait $web 2>/dev/null
 rm -rf "$work"

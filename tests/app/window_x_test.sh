@@ -12,29 +12,33 @@ cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi; }
+# Waits (about 5 s at most) until the command prints the expected value,
+# then checks it: check_soon <what> <expected> <command...>
+check_soon() {
+  local what=$1 expected=$2 end=$((SECONDS + 6))
+  shift 2
+  while ((SECONDS < end)) && [ "$("$@")" != "$expected" ]; do
+    sleep 0.05
+  done
+  check "$what" "$("$@")" "$expected"
+}
 
 source "$here/../../scripts/fakeweb-env.sh"
+source "$here/xwidget.sh"
 start_fakeweb "$fakeweb" || exit 1
 web=$FAKEWEB_PID
 port=$FAKEWEB_PORT
 
 "$nimbora" &
 app=$!
-win=
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null | head -n1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { fail "no widget window"; kill $app; kill $web; exit 1; }
-sleep 0.5
+win=$(wait_for_widget) || { fail "no widget window"; kill $app; kill $web; exit 1; }
 
 position() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 opacity() { xprop -id "$win" _NET_WM_WINDOW_OPACITY | awk '{print $NF}'; }
 stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2; }
 
 width=$(xwininfo -root | awk '/Width:/ {print $2}')
-check "starts at the top-right corner" "$(position)" "$((width - 160)),0"
+check_soon "starts at the top-right corner" "$((width - 160)),0" position
 
 # Grab the place label 60 px from the widget's left edge and 10 px down.
 drag_to_left() {
@@ -48,24 +52,20 @@ drag_to_left() {
     sleep 0.1
   done
   xdotool mouseup 1
-  sleep 0.5
 }
 
 drag_to_left 10
-check "10 px from the edge stays where the pointer puts it" "$(position)" "10,0"
-check "the release saved the position" "$(stored window_left)" "10"
+check_soon "10 px from the edge stays where the pointer puts it" "10,0" position
+check_soon "the release saved the position" 10 stored window_left
 drag_to_left 9
-check "9 px from the edge snaps to it" "$(position)" "0,0"
-check "the release saved the snapped position" "$(stored window_left)" "0"
+check_soon "9 px from the edge snaps to it" "0,0" position
+check_soon "the release saved the snapped position" 0 stored window_left
 
 xdotool mousemove 50 50
-sleep 0.3
 xdotool mousemove 55 52
-sleep 0.3
-check "opaque while the pointer moves over it" "$(opacity)" 4294967295
+check_soon "opaque while the pointer moves over it" 4294967295 opacity
 xdotool mousemove 900 600
-sleep 0.5
-check "idle opacity after leaving (Transparency 160)" "$(opacity)" 2694881440
+check_soon "idle opacity after leaving (Transparency 160)" 2694881440 opacity
 
 kill $app; wait $app 2>/dev/null
 kill $web; wait $web 2>/dev/null

@@ -16,7 +16,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace nimbora;
 using namespace nimbora::test;
@@ -114,6 +117,47 @@ TEST_F(XWindowTest, RunningWindowIsFoundInEveryState)
         w.reset();
         EXPECT_TRUE(waitUntil([&] { return findTopLevelWindow(Class, Title) == 0; })) << c.what << ", after it is gone";
     }
+}
+
+// A second start may look while the window manager is taking the window
+// into its frame or handing it back to the root: it must find it at every
+// moment of the move, not only once things are quiet. Another thread
+// looks without pause while the window is shown and hidden over and over.
+TEST_F(XWindowTest, RunningWindowIsFoundWhileTheWindowManagerMovesIt)
+{
+    QWidget w(nullptr, Qt::Window);
+    w.setWindowTitle(Title);
+    w.setGeometry(200, 200, 160, 120);
+    const unsigned long id = w.winId();
+    ASSERT_TRUE(waitUntil([&] { return findTopLevelWindow(Class, Title) == id; }));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> looks = 0, misses = 0;
+    std::thread looker([&] {
+        while (!stop) {
+            ++looks;
+            if (findTopLevelWindow(Class, Title) != id)
+                ++misses;
+        }
+    });
+    // Each phase lasts until the window has settled and a few looks have
+    // been made since it began, the first of them during the move.
+    const auto phase = [&](const std::function<bool()> &settled) {
+        const int before = looks;
+        return waitUntil([&] { return settled() && looks >= before + 3; }, 10000);
+    };
+    for (int round = 0; round < 40; ++round) {
+        w.show();
+        // Mapped inside the frame, then withdrawn back to the root.
+        EXPECT_TRUE(phase([&] { return probe.viewable(id) && probe.parent(id) != probe.root(); }))
+            << "round " << round << ", shown";
+        w.hide();
+        EXPECT_TRUE(phase([&] { return !probe.viewable(id) && probe.parent(id) == probe.root(); }))
+            << "round " << round << ", hidden";
+    }
+    stop = true;
+    looker.join();
+    EXPECT_EQ(misses, 0) << misses << " of " << looks << " looks missed the window";
 }
 
 TEST_F(XWindowTest, OtherTitlesAndClassesAreNeverFound)

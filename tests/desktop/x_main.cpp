@@ -6,8 +6,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 int main(int argc, char **argv)
 {
+    // Some tests look at windows from a second thread, over connections of
+    // their own, as another program would.
+    XInitThreads();
     ::testing::InitGoogleTest(&argc, argv);
     nimbora::setWindowClassForNewWindows(QStringLiteral("TForm1"));
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -1,0 +1,128 @@
+# Helpers for the tests that drive the whole program under X (sourced).
+# Every window of the program carries the class TForm1 (the about screen,
+# the tray icon, menus); the widget is the one titled exactly "Nimbora+",
+# 160 x 120, as a second start of the program looks for it.
+
+# Runs the command until it succeeds, for at most about $1 seconds (of
+# the clock: on a busy machine one try may take a while).
+wait_until() {
+  local end=$((SECONDS + $1 + 1))
+  shift
+  while ((SECONDS < end)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  "$@" >/dev/null 2>&1
+}
+
+# Every window of the class, shown or not, at any depth, sorted.
+class_windows() { xdotool search --class '^TForm1$' 2>/dev/null | sort -n; }
+
+# The title exactly as stored (_NET_WM_NAME, UTF-8), quotes removed.
+window_title() {
+  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ {print $3}'; }
+is_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
+is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
+
+# The widgets' windows: class TForm1, title "Nimbora+", 160 x 120.
+widget_windows() {
+  local w
+  for w in $(class_windows); do
+    [ "$(window_title "$w")" = "Nimbora+" ] && [ "$(window_size "$w")" = 160x120 ] && echo "$w"
+  done
+  return 0
+}
+
+# Prints the widget's window once there is exactly one and it is on the
+# screen; fails after about 30 seconds.
+one_widget_shown() {
+  local list
+  list=$(widget_windows)
+  [ -n "$list" ] && [ "$(wc -l <<<"$list")" = 1 ] && is_viewable "$list"
+}
+wait_for_widget() { wait_until 30 one_widget_shown && widget_windows; }
+
+# The program's open popup menu, if any: a shown TForm1 window that the
+# window manager leaves alone (override-redirect) and that sits right on
+# the root (the tray icon is override-redirect too, but inside the panel).
+popup_menu() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$w" | grep -q '^ *Parent window id: .*(the root window)' || continue
+    echo "$w"
+    return 0
+  done
+  return 1
+}
+
+no_popup_menu() { ! popup_menu; }
+
+# Hides the widget as a user does: a real right-click on it opens its
+# menu, whose item "Tálcára" (mnemonic T) is chosen; waits until the
+# window is unmapped.
+hide_through_menu() {
+  local win=$1 x y
+  read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+  xdotool mousemove $((x + 80)) $((y + 60)) click 3
+  wait_until 5 popup_menu || { echo "the widget's menu did not open"; return 1; }
+  xdotool key t
+  wait_until 5 is_unmapped "$win" || { echo "the widget did not hide"; return 1; }
+  wait_until 5 no_popup_menu
+}
+
+# The X client that owns a window: the server hands each connection its own
+# range of resource ids, the bits above the low 21 (Xvfb's default of 256
+# clients).
+client_of() { echo $(($1 >> 21)); }
+
+# Every client owning a window anywhere on the screen now.
+clients_with_windows() {
+  xwininfo -root -tree | grep -o '^ *0x[0-9a-f]*' | while read -r w; do client_of "$w"; done | sort -un
+}
+
+# Marks a point in the event log: a property change on the root, made
+# again until the log shows it (the watcher may not listen yet).
+mark_log() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    xprop -root -f "$2" 8s -set "$2" "$i"
+    grep -q "($2)" "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Runs the command while watching the root window, and writes to the file
+# $1 the windows that clients new to the screen created meanwhile (one a
+# line): a program that creates any window while it runs shows up there,
+# however briefly the window lived. The command's status is left in
+# $RUN_STATUS.
+new_clients_windows_during() {
+  local out=$1 log known watcher w
+  shift
+  log=$(mktemp)
+  : >"$out"
+  known=$(clients_with_windows)
+  stdbuf -oL xev -root -event substructure -event property >"$log" 2>/dev/null &
+  watcher=$!
+  if ! mark_log "$log" _NIMBORA_TEST_WATCH_BEGIN; then
+    echo "the watcher did not start" >&2
+    kill $watcher
+    RUN_STATUS=255
+    return 1
+  fi
+  "$@"
+  RUN_STATUS=$?
+  mark_log "$log" _NIMBORA_TEST_WATCH_END || echo "the watcher fell behind" >&2
+  kill $watcher
+  wait $watcher 2>/dev/null
+  for w in $(grep -A1 '^CreateNotify event' "$log" | grep -o 'parent 0x[0-9a-f]*, window 0x[0-9a-f]*' | awk '{print $4}'); do
+    grep -qx "$(client_of "$w")" <<<"$known" || echo "$w" >>"$out"
+  done
+  rm -f "$log"
+}
