@@ -3,13 +3,17 @@
 
 #include "common/sites.h"
 
+#include <QCoreApplication>
 #include <QTextDocument>
 
 namespace nimbora {
 
 MessageBoxSlot::~MessageBoxSlot()
 {
-    delete m_box.data();
+    // A slot kept for the whole run ends after the application object;
+    // its box went with it then.
+    if (QCoreApplication::instance())
+        delete m_box.data();
 }
 
 void MessageBoxSlot::show(const QString &text)

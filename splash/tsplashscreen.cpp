@@ -58,7 +58,7 @@ TSplashScreen::TSplashScreen(QWidget *parent)
     ImageBack->setPixmap(logo);
     ImageBack->setGeometry(QRect(QPoint(0, 0), logo.deviceIndependentSize().toSize()));
 
-    LabelVersion = makeLabel(this, "LabelVersion", QStringLiteral("ver.: 2.0"), QRect(0, 86, 236, 17),
+    LabelVersion = makeLabel(this, "LabelVersion", QStringLiteral("ver.: " NIMBORA_VERSION), QRect(0, 86, 236, 17),
                              calibriFont(15, true));
     LabelStartCount = makeLabel(this, "LabelStartCount", QStringLiteral("indítások száma: "),
                                 QRect(0, 103, 236, 17), calibriFont(13, false));

@@ -155,37 +155,22 @@ TEST(Browser, OpenUrlHandsTheAddressOverUnchanged)
 TEST(ErrorBox, ShowsTheMessageUnderTheProgramsTitleWithAnOkButton)
 {
     installErrorReportBox();
-    QString title, text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int polls = 0;
-    // Answer the box once it is up; give up (and close it) after 5 s.
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        ++polls;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || !box->isVisible())
-                continue;
-            title = box->windowTitle();
-            text = box->text();
-            buttons = box->standardButtons();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-            return;
-        }
-        if (polls > 250)
-            QApplication::closeAllWindows();
-    });
-    poll.start();
     reportError(QStringLiteral("'x,5' is not a valid integer value"));
-    poll.stop();
+    reportError(QStringLiteral("'<b>6</b>' is not a valid integer value"));
+    // It does not block, and a second report while it is open goes into
+    // the same box.
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes.append(box);
     setErrorReporter({});
-    EXPECT_EQ(title, QStringLiteral("Nimbora+"));
-    EXPECT_EQ(text, QStringLiteral("'x,5' is not a valid integer value"));
-    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Nimbora+"));
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("'<b>6</b>' is not a valid integer value"));
+    EXPECT_EQ(boxes[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(boxes[0]->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
+    boxes[0]->close();
 }
 
 } // namespace

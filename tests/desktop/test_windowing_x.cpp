@@ -8,6 +8,7 @@
 #include "common/errorreport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -209,34 +210,23 @@ TEST_F(XWindowTest, NoDisplayFindsNothing)
 TEST_F(XWindowTest, ErrorBoxIsNotTakenForTheMainWindow)
 {
     installErrorReportBox();
-    QString boxClass, boxTitle;
-    unsigned long foundWhileOpen = 1;
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(20);
-    int polls = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (++polls > 250) // 5 s: give up, close whatever is open
-            QApplication::closeAllWindows();
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || !box->isVisible() || !probe.viewable(box->winId()) || answered)
-                continue;
-            boxClass = probe.wmClass(box->winId());
-            boxTitle = probe.netWmName(box->winId());
-            foundWhileOpen = findTopLevelWindow(Class, Title);
-            answered = true;
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    poll.start();
     reportError(QStringLiteral("List index out of bounds (3)"));
-    poll.stop();
+    // The box does not block: wait, bounded, until the server maps it.
+    QMessageBox *box = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (!box && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && probe.viewable(b->winId()))
+                box = b;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(probe.netWmName(box->winId()), Title);
+    EXPECT_EQ(probe.wmClass(box->winId()), QStringLiteral("TMessageForm"));
+    EXPECT_EQ(findTopLevelWindow(Class, Title), 0ul);
+    box->close();
     setErrorReporter({});
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(boxTitle, Title);
-    EXPECT_EQ(boxClass, QStringLiteral("TMessageForm"));
-    EXPECT_EQ(foundWhileOpen, 0ul);
 }
 
 TEST_F(XWindowTest, BringToForegroundActivatesAShownWindow)

@@ -70,6 +70,7 @@ struct StatusCase {
     int status;
     bool expected;
 };
+void PrintTo(const StatusCase &c, std::ostream *os) { *os << c.status; }
 
 class ProbeStatusTest : public HttpTest, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -196,6 +197,7 @@ struct AddressCase {
     QByteArray path;
     QByteArray query;
 };
+void PrintTo(const AddressCase &c, std::ostream *os) { *os << c.name; }
 
 class ProbeAddressTest : public HttpTest, public ::testing::WithParamInterface<AddressCase> {};
 

@@ -27,6 +27,7 @@ struct SplitCase {
     QString text;
     QStringList lines;
 };
+void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
 
 class TextToLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -70,6 +71,7 @@ struct DecodeCase {
     QByteArray bytes;
     QStringList lines;
 };
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 
 class LinesFromBytesTest : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -122,6 +122,7 @@ struct CompletionCase {
     const char *startingWith;  // first entry beginning with it, "" for none
     const char *equalTo;       // first entry equal to it, "" for none
 };
+void PrintTo(const CompletionCase &c, std::ostream *os) { *os << '"' << c.typed << '"'; }
 
 class Completion : public ::testing::TestWithParam<CompletionCase> {};
 
