@@ -1,14 +1,17 @@
 #include "x11state.h"
 #include "windowing.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -182,6 +185,42 @@ bool isIconic(Display *d, Window w)
     return iconic;
 }
 
+// _NET_FRAME_EXTENTS is left, right, top, bottom.
+std::optional<QMargins> frameExtentsProperty(Display *d, Window w)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &actualType, &format, &count, &after, &data)
+        != Success)
+        return std::nullopt;
+    std::unique_ptr<unsigned char, XFreer> owned(data);
+    if (actualType != XA_CARDINAL || format != 32 || count < 4 || !data)
+        return std::nullopt;
+    const long *v = reinterpret_cast<const long *>(data);
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+bool windowManagerSupports(Display *d, const char *name)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), 0, 4096, False,
+                           XA_ATOM, &actualType, &format, &count, &after, &data)
+        != Success)
+        return false;
+    std::unique_ptr<unsigned char, XFreer> owned(data);
+    if (actualType != XA_ATOM || format != 32 || !data)
+        return false;
+    const Atom wanted = XInternAtom(d, name, False);
+    const long *atoms = reinterpret_cast<const long *>(data);
+    return std::find(atoms, atoms + count, long(wanted)) != atoms + count;
+}
+
 } // namespace
 
 namespace x11 {
@@ -280,6 +319,36 @@ void setCardinal(unsigned long window, const char *property, quint32 value)
     XChangeProperty(d, window, XInternAtom(d, property, False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(&item), 1);
     XFlush(d);
+}
+
+std::optional<QMargins> frameExtents(unsigned long window, int timeoutMs)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return std::nullopt;
+    ErrorsIgnored guard(d);
+    if (auto known = frameExtentsProperty(d, window))
+        return known;
+    if (!windowManagerSupports(d, "_NET_REQUEST_FRAME_EXTENTS"))
+        return std::nullopt;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    // The answer is a property on the window; the toolkit's event queue is
+    // not ours to wait on, so the property is read until it appears.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (auto told = frameExtentsProperty(d, window))
+            return told;
+        if (waited.elapsed() >= timeoutMs)
+            return std::nullopt;
+        QThread::msleep(2);
+    }
 }
 
 } // namespace x11

@@ -2,6 +2,9 @@
 // The parts of the window layer that speak Xlib, kept apart so that the X
 // headers' macros (None, Bool, Status …) stay out of Qt code.
 #include <QByteArrayList>
+#include <QMargins>
+
+#include <optional>
 
 namespace nimbora::x11 {
 
@@ -18,5 +21,11 @@ void setClassName(unsigned long window, const QByteArray &className);
 
 // Writes a 32-bit CARDINAL property on the window.
 void setCardinal(unsigned long window, const char *property, quint32 value);
+
+// The frame that the window manager puts (or will put) around the window.
+// Read from the window when it has been framed before; otherwise the
+// window manager is asked what it would add, and its answer awaited for at
+// most timeoutMs. Empty without a window manager that tells.
+std::optional<QMargins> frameExtents(unsigned long window, int timeoutMs);
 
 } // namespace nimbora::x11

@@ -5,20 +5,28 @@
 #include "common/shell.h"
 #include "desktop/fonts.h"
 #include "pictures/pictures.h"
-#include "placelist/dialogplacement.h"
+#include "desktop/dialogplacement.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
+#include <cstdlib>
+
 namespace nimbora {
 
 QString transparencyPercentText(int t)
 {
-    return QString::number((100 * t + 127) / 255) + QLatin1Char('%');
+    // A stored value is read without a range check, so 100 t needs more
+    // than an int. Division truncates towards zero: rounding to the nearest
+    // is done on the magnitude (100 t / 255 never falls on a half).
+    const qint64 hundredfold = 100 * qint64(t);
+    const qint64 magnitude = (std::abs(hundredfold) + 127) / 255;
+    return QString::number(hundredfold < 0 ? -magnitude : magnitude) + QLatin1Char('%');
 }
 
 TOptions::TOptions(Shell &shell)
@@ -154,6 +162,23 @@ void TOptions::closeEvent(QCloseEvent *event)
 {
     guarded([this] { FormClose(); });
     event->accept(); // hidden and kept for the next opening
+}
+
+void TOptions::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that the controls leave alone: Enter confirms as OK does, Escape
+    // closes as the window's close button does.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Button1->click();
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 } // namespace nimbora

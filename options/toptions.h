@@ -16,8 +16,9 @@ namespace nimbora {
 
 class Shell;
 
-// The opacity t (1 ... 255) as a whole percentage with "%": 100 t / 255
-// rounded, which for these t is (100 t + 127) div 255.
+// The opacity t as a whole percentage with "%": 100 t / 255 rounded to the
+// nearest, for any stored t (a hand-edited one may lie far outside
+// 1 ... 255, below zero too).
 QString transparencyPercentText(int t);
 
 class TOptions : public QWidget {
@@ -49,6 +50,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopedValueRollback>
 
 namespace nimbora {
 
@@ -58,6 +59,12 @@ AutoCompleteComboBox::AutoCompleteComboBox(QWidget *parent)
     // While the list is down it has the keyboard; what edits the text goes
     // on to the text field as if the list were not there.
     view()->installEventFilter(this);
+    // Edits made without a key (the text field's menu, a middle-button
+    // paste, a drop) come only as this signal; keys are handled below.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!m_keyInProgress)
+            followText();
+    });
 }
 
 void AutoCompleteComboBox::setEntries(const QStringList &entries)
@@ -96,7 +103,10 @@ void AutoCompleteComboBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString before = lineEdit()->text();
-    QComboBox::keyPressEvent(event); // the text field takes the key
+    {
+        QScopedValueRollback<bool> inKey(m_keyInProgress, true);
+        QComboBox::keyPressEvent(event); // the text field takes the key
+    }
     // A typed character that equals the next completed one leaves the text
     // as it was, yet the typed part has grown.
     const bool typed = isTyping(event);
@@ -142,15 +152,25 @@ void AutoCompleteComboBox::afterEdit(bool typed)
 
     // Deleting must not complete again, or the appended part could never be
     // removed; the entry the text names, if any, is what counts.
-    int index = firstEntryEqualTo(m_entries, text);
-    const bool equal = index >= 0;
-    if (!equal && !text.isEmpty())
-        index = firstEntryStartingWith(m_entries, text);
-    selectKeepingText(index);
-    if (equal)
+    selectKeepingText(entryFollowing(text));
+    if (firstEntryEqualTo(m_entries, text) >= 0)
         closeUp();
     else
         dropDown();
+}
+
+void AutoCompleteComboBox::followText()
+{
+    // Not typing: nothing is completed and the list is left as it is.
+    selectKeepingText(entryFollowing(lineEdit()->text()));
+}
+
+int AutoCompleteComboBox::entryFollowing(const QString &text) const
+{
+    const int equal = firstEntryEqualTo(m_entries, text);
+    if (equal >= 0 || text.isEmpty())
+        return equal;
+    return firstEntryStartingWith(m_entries, text);
 }
 
 void AutoCompleteComboBox::selectKeepingText(int index)

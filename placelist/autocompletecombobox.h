@@ -8,6 +8,9 @@
 // - deleting (Backspace, Delete, cut) never completes again, so deleting the
 //   appended part leaves what was typed; the selection then follows the text:
 //   the entry equal to it, else the first that begins with it, else none;
+// - so does every other edit, however it is made (the text field's own
+//   menu, a paste with the middle button, text dragged in), so that the
+//   selected entry never stands for a text that is no longer there;
 // - any edit drops the list down, and it closes again as soon as the text
 //   equals an entry;
 // - the entries are kept in the order given, never sorted or extended.
@@ -44,12 +47,15 @@ protected:
 
 private:
     void afterEdit(bool typed);
+    void followText();
+    int entryFollowing(const QString &text) const;
     void selectKeepingText(int index);
     void syncDropDown(int index);
     void dropDown();
     void closeUp();
 
     QStringList m_entries;
+    bool m_keyInProgress = false;
 };
 
 } // namespace nimbora

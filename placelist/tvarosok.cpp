@@ -6,12 +6,13 @@
 #include "desktop/fonts.h"
 #include "pictures/pictures.h"
 #include "placelist/autocompletecombobox.h"
-#include "placelist/dialogplacement.h"
+#include "desktop/dialogplacement.h"
 #include "places/catalogue.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -214,8 +215,13 @@ void Tvarosok::RefreshFavorites()
 
 void Tvarosok::ButtonOKClick()
 {
-    // The selected entry counts, not the typed text.
-    m_shell.state().Varos = ComboBoxVaros->entryName(ComboBoxVaros->currentIndex());
+    // The selected entry counts, not the typed text. With none selected
+    // (a text that begins no name, or a place from a favourite outside the
+    // list) the place stays: an empty place name would show weather under
+    // no name.
+    const int selected = ComboBoxVaros->currentIndex();
+    if (selected >= 0)
+        m_shell.state().Varos = ComboBoxVaros->entryName(selected);
     m_shell.setMainEnabled(true);
     m_shell.ChangePlaceAndRefresh(false);
     close();
@@ -230,6 +236,30 @@ void Tvarosok::closeEvent(QCloseEvent *event)
 {
     guarded([this] { FormClose(); });
     event->accept(); // hidden and kept for the next opening
+}
+
+void Tvarosok::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that the controls leave alone: Enter confirms as OK does, Escape
+    // closes as the window's close button does. With the list dropped down
+    // both belong to the list.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ButtonOK->click();
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+QString Tvarosok::listSpelling(const QString &text) const
+{
+    const int entry = ComboBoxVaros->findEntry(text);
+    return entry >= 0 ? ComboBoxVaros->entryName(entry) : text;
 }
 
 // ---------------------------------------------------------------- tiles
@@ -256,9 +286,16 @@ void Tvarosok::ImageFavClick(QObject *Sender)
         return;
     ProgramState &state = m_shell.state();
     const QString name = state.favorite(k);
-    // An empty slot names nothing to look up: the list keeps its selection.
-    if (!name.isEmpty())
-        ComboBoxVaros->setCurrentIndex(ComboBoxVaros->findEntry(name));
+    // An empty slot names no place: the click changes nothing, neither the
+    // place nor what is stored.
+    if (name.isEmpty())
+        return;
+    const int entry = ComboBoxVaros->findEntry(name);
+    ComboBoxVaros->setCurrentIndex(entry);
+    // A name kept from typed text is not in the list; it stands in the
+    // field as the place, with nothing selected.
+    if (entry < 0)
+        ComboBoxVaros->setEditText(name);
     ComboBoxVaros->repaint();
     state.Varos = ComboBoxVaros->editText();
     m_shell.SaveSettings();
@@ -328,7 +365,7 @@ void Tvarosok::kedvencadClick()
     ProgramState &state = m_shell.state();
     for (int k = 1; k <= 4; ++k) {
         if (kedvencad->text() == addCaption(k)) {
-            const QString name = ComboBoxVaros->editText();
+            const QString name = listSpelling(ComboBoxVaros->editText());
             state.favorite(k) = name;
             m_shell.setFavoritesMenuEnabled(true);
             m_shell.setFavoriteItemCaption(k, itemCaptionPrefix(k) + name);

@@ -75,6 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -82,6 +83,9 @@ private:
     void buildMenu();
     void setTilePicture(int k, int index);
     static int tagOf(QObject *sender);
+    // A text that names a list entry but for letter case, in the list's
+    // spelling; any other text as it is.
+    QString listSpelling(const QString &text) const;
 
     Shell &m_shell;
     QObject *m_pressedTile = nullptr;

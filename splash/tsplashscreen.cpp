@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,6 +87,23 @@ void TSplashScreen::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (visible && wasVisible)
         raise();
+    // Active, so that Enter and Escape reach it.
+    if (visible)
+        activateWindow();
+}
+
+void TSplashScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Escape close it as a click does.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        ImageBackClick();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void TSplashScreen::paintAtOnce()

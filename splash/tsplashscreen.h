@@ -1,8 +1,8 @@
 #pragma once
 // The about screen: the logo, the version and the number of starts. It
 // shows as the splash while the widget starts and again from the menu's
-// "Névjegy"; a click anywhere on it closes it and gives the main window its
-// input back.
+// "Névjegy"; a click anywhere on it, Enter or Escape closes it and gives the
+// main window its input back.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -42,6 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -147,6 +147,16 @@ QPoint XProbe::rootPosition(unsigned long window) const
     return {x, y};
 }
 
+QRect XProbe::topLevelRect(unsigned long window) const
+{
+    while (window && parent(window) != root())
+        window = parent(window);
+    XWindowAttributes a{};
+    if (!window || !XGetWindowAttributes(m_display, window, &a))
+        return {};
+    return QRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+}
+
 QRegion XProbe::boundingShape(unsigned long window) const
 {
     int count = 0, ordering = 0;

@@ -34,6 +34,9 @@ public:
     // True when the first window's top-level (its frame) lies above the second's.
     bool stackedAbove(unsigned long upper, unsigned long lower) const;
     QPoint rootPosition(unsigned long window) const;
+    // The rectangle of the window's top-level ancestor (its frame, once a
+    // window manager has framed it), in root coordinates.
+    QRect topLevelRect(unsigned long window) const;
     QRegion boundingShape(unsigned long window) const; // in window pixels
     unsigned long activeWindow() const;
     QRect workArea() const; // _NET_WORKAREA of the first desktop

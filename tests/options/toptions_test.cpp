@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +78,8 @@ struct PercentCase {
     const char *shown;
 };
 
+void PrintTo(const PercentCase &c, std::ostream *os) { *os << c.transparency; }
+
 class Percentage : public OptionsDialog, public ::testing::WithParamInterface<PercentCase> {};
 
 TEST_P(Percentage, ShowsTheOpacityInWholePercent)
@@ -92,6 +95,35 @@ INSTANTIATE_TEST_SUITE_P(Slider, Percentage,
                          ::testing::Values(PercentCase{1, "0%"}, PercentCase{2, "1%"},
                                            PercentCase{128, "50%"}, PercentCase{160, "63%"},
                                            PercentCase{254, "100%"}, PercentCase{255, "100%"}));
+
+// Hand-edited values far outside the slider's range: 100 t / 255 rounded
+// to the nearest, below zero as above it, without overflow.
+class StoredPercentage : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(StoredPercentage, RoundsToTheNearestWholePercent)
+{
+    EXPECT_EQ(transparencyPercentText(GetParam().transparency), QString::fromLatin1(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredPercentage,
+    ::testing::Values(PercentCase{0, "0%"}, PercentCase{-1, "0%"}, PercentCase{-2, "-1%"},
+                      PercentCase{-100, "-39%"}, PercentCase{300, "118%"}, PercentCase{256, "100%"},
+                      PercentCase{-30000000, "-11764706%"}, PercentCase{30000000, "11764706%"},
+                      PercentCase{2147483647, "842150450%"}, PercentCase{-2147483647 - 1, "-842150450%"}));
+
+TEST_F(OptionsDialog, StoredValueBelowZeroShowsItsOwnRoundedPercentage)
+{
+    // The slider stands at 1 already, so the stored value stays and is shown.
+    for (const PercentCase c : {PercentCase{-100, "-39%"}, PercentCase{-30000000, "-11764706%"}}) {
+        shell.state().Transparency = c.transparency;
+        openDialog();
+        EXPECT_EQ(dialog.TrackBar1->value(), 1);
+        EXPECT_EQ(shell.state().Transparency, c.transparency);
+        EXPECT_EQ(dialog.LabelTrans->text(), QString::fromLatin1(c.shown));
+        dialog.close();
+    }
+}
 
 TEST_F(OptionsDialog, FirstOpeningMovesTheSliderAndSetsTheOpacity)
 {
@@ -159,6 +191,8 @@ struct KeyCase {
     Qt::Key key;
     int position;
 };
+
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << QKeySequence(c.key).toString().toStdString(); }
 
 class SliderKeys : public OptionsDialog, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -45,7 +45,10 @@ protected:
     {
         QTest::mouseClick(dialog.ComboBoxVaros->lineEdit(), Qt::LeftButton);
         dialog.ComboBoxVaros->lineEdit()->selectAll();
-        typeText(dialog.ComboBoxVaros, text);
+        if (text.isEmpty())
+            pressKey(dialog.ComboBoxVaros, Qt::Key_Delete);
+        else
+            typeText(dialog.ComboBoxVaros, text);
         dialog.ComboBoxVaros->hidePopup();
     }
 
@@ -171,6 +174,8 @@ struct OpeningCase {
     const char *varos;
     const char *selected; // "" for none
 };
+
+void PrintTo(const OpeningCase &c, std::ostream *os) { *os << '"' << c.varos << '"'; }
 
 class OpeningSelection : public PlaceDialog, public ::testing::WithParamInterface<OpeningCase> {};
 
@@ -354,37 +359,60 @@ TEST_F(PlaceDialog, ClickOnAFilledTileSelectsItMakesItCurrentAndSaves)
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_F(PlaceDialog, ClickOnATileOutsideTheCatalogueEmptiesThePlace)
+TEST_F(PlaceDialog, ClickOnATileOutsideTheCatalogueMakesThatNameThePlace)
 {
     setFavorites({QStringLiteral("Kukutyin"), QString(), QString(), QString()});
     shell.state().Varos = QStringLiteral("Sopron");
     openDialog();
     leftClick(dialog.ImageFav1);
     EXPECT_EQ(dialog.ComboBoxVaros->currentIndex(), -1);
-    EXPECT_EQ(dialog.ComboBoxVaros->editText(), QString());
-    EXPECT_EQ(shell.saved, QStringList({""}));
+    EXPECT_EQ(dialog.ComboBoxVaros->editText(), QStringLiteral("Kukutyin"));
+    EXPECT_EQ(shell.state().Varos, QStringLiteral("Kukutyin"));
+    EXPECT_EQ(shell.saved, QStringList({"Kukutyin"}));
+
+    // OK with nothing selected keeps it.
+    leftClick(dialog.ButtonOK);
+    EXPECT_EQ(shell.state().Varos, QStringLiteral("Kukutyin"));
 }
 
-TEST_F(PlaceDialog, ClickOnAnEmptyTileKeepsTheSelectionAndTakesTheText)
+struct EmptyTileCase {
+    const char *what;
+    const char *typed; // what stands in the text field at the click
+};
+
+void PrintTo(const EmptyTileCase &c, std::ostream *os) { *os << c.what; }
+
+class ClickOnAnEmptyTile : public PlaceDialog, public ::testing::WithParamInterface<EmptyTileCase> {};
+
+TEST_P(ClickOnAnEmptyTile, ChangesNeitherThePlaceNorTheStoredSettings)
 {
-    setFavorites({});
+    setFavorites({QStringLiteral("Pécs"), QString(), QString(), QString()});
     shell.state().Varos = QStringLiteral("Sopron");
     openDialog();
-    const int before = dialog.ComboBoxVaros->currentIndex();
+    typeIntoList(QString::fromUtf8(GetParam().typed));
+    const int selected = dialog.ComboBoxVaros->currentIndex();
+    const QString text = dialog.ComboBoxVaros->editText();
+    shell.log.clear();
     leftClick(dialog.ImageFav4);
-    EXPECT_EQ(dialog.ComboBoxVaros->currentIndex(), before);
-    EXPECT_EQ(shell.saved, QStringList({"Sopron"}));
-
-    typeIntoList(QStringLiteral("Xyz"));
-    leftClick(dialog.ImageFav4);
-    EXPECT_EQ(shell.state().Varos, QStringLiteral("Xyz"));
-    EXPECT_EQ(shell.saved.last(), QStringLiteral("Xyz"));
+    EXPECT_EQ(shell.state().Varos, QStringLiteral("Sopron"));
+    EXPECT_TRUE(shell.log.isEmpty()) << shell.log.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(dialog.ComboBoxVaros->currentIndex(), selected);
+    EXPECT_EQ(dialog.ComboBoxVaros->editText(), text);
+    EXPECT_EQ(shell.state().Favorite1, QStringLiteral("Pécs"));
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClickOnAnEmptyTile,
+    ::testing::Values(EmptyTileCase{"empty field", ""}, EmptyTileCase{"catalogue name", "Baja"},
+                      EmptyTileCase{"name outside the catalogue", "Xyz"}));
+
 struct OkCase {
+    const char *what;
     const char *typed;
-    const char *varos;
+    const char *varos; // after OK, the place having been "Sopron"
 };
+
+void PrintTo(const OkCase &c, std::ostream *os) { *os << c.what; }
 
 class OkButton : public PlaceDialog, public ::testing::WithParamInterface<OkCase> {};
 
@@ -406,18 +434,51 @@ TEST_P(OkButton, TakesTheSelectedEntryAndChangesPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Places, OkButton,
-    ::testing::Values(OkCase{"Xyz", ""},                       // begins no name
-                      OkCase{"budapest x", "Budapest X. ker"}, // the completed entry
-                      OkCase{"Baj", "Baja"},
-                      OkCase{"mélykút (f", "Mélykút (Fejér)"}));
+    ::testing::Values(OkCase{"text beginning no name keeps the place", "Xyz", "Sopron"},
+                      OkCase{"emptied field keeps the place", "", "Sopron"},
+                      OkCase{"beginning of a name takes the completed entry", "budapest x", "Budapest X. ker"},
+                      OkCase{"small letters give the list's spelling", "baja", "Baja"},
+                      OkCase{"entry that begins another", "Baj", "Baja"},
+                      OkCase{"namesake told apart by county", "mélykút (f", "Mélykút (Fejér)"}));
 
-TEST_F(PlaceDialog, OkWithAPlaceOutsideTheCatalogueEmptiesIt)
+TEST_F(PlaceDialog, OkWithAPlaceOutsideTheCatalogueKeepsIt)
 {
     shell.state().Varos = QStringLiteral("Kukutyin");
     openDialog();
+    ASSERT_EQ(dialog.ComboBoxVaros->currentIndex(), -1);
     leftClick(dialog.ButtonOK);
-    EXPECT_EQ(shell.state().Varos, QString());
+    EXPECT_EQ(shell.state().Varos, QStringLiteral("Kukutyin"));
 }
+
+struct AddCase {
+    const char *what;
+    const char *typed;
+    const char *stored;
+};
+
+void PrintTo(const AddCase &c, std::ostream *os) { *os << c.what; }
+
+class AddingTypedText : public PlaceDialog, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddingTypedText, StoresACatalogueNameInTheCataloguesSpelling)
+{
+    setFavorites({});
+    openDialog();
+    typeIntoList(QString::fromUtf8(GetParam().typed));
+    rightClick(dialog.ImageFav2);
+    choose(dialog.kedvencad);
+    const QString stored = QString::fromUtf8(GetParam().stored);
+    EXPECT_EQ(shell.state().Favorite2, stored);
+    EXPECT_EQ(shell.favoriteItemCaption(2), QStringLiteral("2. kedvenc:  ") + stored);
+    EXPECT_EQ(dialog.LabelFav2->text(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AddingTypedText,
+    ::testing::Values(AddCase{"small letters", "baja", "Baja"},
+                      AddCase{"capitals", "BUDAPEST XIII. KER", "Budapest XIII. ker"},
+                      AddCase{"accented capitals", "ŐRBOTTYÁN", "Őrbottyán"},
+                      AddCase{"name outside the catalogue", "kukutyin", "kukutyin"}));
 
 TEST_F(PlaceDialog, ClosingEnablesTheMainWindowAndSavesNothing)
 {

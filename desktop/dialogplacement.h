@@ -10,11 +10,11 @@ namespace nimbora {
 void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight);
 
 // Places the window, frame included, in the middle of the primary screen.
+// Before the first showing the frame is asked of the window manager, which
+// adds it only when it maps the window.
 void centreOnScreen(QWidget *window);
 
-// Shows the window centred, in front and active. The frame is known only
-// once the window has been shown for the first time; until then the window
-// is placed by its client size and put right after showing.
+// Shows the window centred, in front and active.
 void showCentred(QWidget *window);
 
 } // namespace nimbora
