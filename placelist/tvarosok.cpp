@@ -26,7 +26,6 @@ namespace {
 // character for character.
 QString addCaption(int k) { return QStringLiteral("%1. kedvenchez ad").arg(k); }
 QString removeCaption(int k) { return QStringLiteral("%1. kedvenc törlése").arg(k); }
-QString itemCaptionPrefix(int k) { return QStringLiteral("%1. kedvenc:  ").arg(k); }
 
 const char TagProperty[] = "Tag";
 const char PictureProperty[] = "pictureIndex";
@@ -368,7 +367,7 @@ void Tvarosok::kedvencadClick()
             const QString name = listSpelling(ComboBoxVaros->editText());
             state.favorite(k) = name;
             m_shell.setFavoritesMenuEnabled(true);
-            m_shell.setFavoriteItemCaption(k, itemCaptionPrefix(k) + name);
+            m_shell.setFavoriteItemCaption(k, favoriteItemCaptionFor(k, name));
             m_shell.setFavoriteItemVisible(k, true);
         }
     }
