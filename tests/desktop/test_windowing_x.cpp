@@ -373,9 +373,14 @@ TEST_F(XWindowTest, SkipTaskbarHoldsBeforeMappingAndAfterHideAndShow)
     for (int round = 0; round < 3; ++round) {
         w.show();
         ASSERT_TRUE(waitUntil([&] { return probe.viewable(w.winId()); }));
-        EXPECT_TRUE(waitUntil([&] { return skipsTaskbar(probe, w.winId()); }, 1000)) << "round " << round;
+        EXPECT_TRUE(waitUntil([&] { return skipsTaskbar(probe, w.winId()); }, 1000))
+            << "round " << round << ", states: "
+            << probe.atoms(w.winId(), "_NET_WM_STATE").join(QLatin1Char(' ')).toStdString();
         w.hide();
-        ASSERT_TRUE(waitUntil([&] { return !probe.viewable(w.winId()); }));
+        // Hidden as far as the window manager is concerned too: it has let
+        // go of the window (back on the root), as long before a user could
+        // show it again.
+        ASSERT_TRUE(waitUntil([&] { return !probe.viewable(w.winId()) && probe.parent(w.winId()) == probe.root(); }));
     }
 }
 
