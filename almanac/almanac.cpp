@@ -2,6 +2,7 @@
 
 #include "common/lines.h"
 #include "common/sites.h"
+#include "net/textlines.h"
 
 namespace nimbora {
 
@@ -82,14 +83,94 @@ QString almanacAddress(int month)
 
 QString normaliseAlmanacText(const QString &text)
 {
-    QString s = text;
-    s.remove(QLatin1Char('\t'));
-    s.remove(QLatin1Char(' '));
-    s.replace(QLatin1String(">"), QLatin1String(">\r"));
-    s.replace(QChar(0x0151), QLatin1Char('o'));
-    // One left-to-right pass: a run of three CRs becomes two.
-    s.replace(QLatin1String("\r\r"), QLatin1String("\r"));
-    return s;
+    // The replacements of the page's text form, in their order and each as
+    // one left-to-right pass: blanks and tabs go, ">" gains a CR after it,
+    // "ő" becomes "o", and then every pair of CRs becomes one (a run of
+    // three gives two). Done here in a single walk, so the cost follows the
+    // length of the page however many tags it holds.
+    QString out;
+    out.reserve(text.size() + text.count(QLatin1Char('>')));
+    qsizetype crRun = 0;
+    const auto endRun = [&] {
+        out.append(QString((crRun + 1) / 2, QLatin1Char('\r')));
+        crRun = 0;
+    };
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\t':
+        case u' ':
+            continue;
+        case u'\r':
+            ++crRun;
+            continue;
+        case u'>':
+            endRun();
+            out.append(c);
+            crRun = 1;
+            continue;
+        case 0x0151:
+            c = QLatin1Char('o');
+            break;
+        default:
+            break;
+        }
+        endRun();
+        out.append(c);
+    }
+    endRun();
+    return out;
+}
+
+namespace {
+
+// Calls take(start, size) for each line of the normalised page, in order:
+// the page's own lines (a NUL ends the page), each without blanks and tabs,
+// with "ő" as "o", cut after every ">"; what follows the last ">" of a line
+// is a line of its own when it is not empty, and a line left empty (or
+// holding only blanks) stays one empty line. This gives what splitting,
+// joining with CR LF, normalising and splitting again gave.
+template<typename Take>
+void forEachPageLine(const QString &text, QList<QChar> &piece, Take take)
+{
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    while (p != end && p->unicode() != 0) {
+        bool cut = false;
+        piece.clear();
+        for (; p != end; ++p) {
+            const char16_t c = p->unicode();
+            if (c == 0 || c == u'\r' || c == u'\n')
+                break;
+            if (c == u'\t' || c == u' ')
+                continue;
+            piece.append(c == 0x0151 ? QLatin1Char('o') : *p);
+            if (c == u'>') {
+                take(piece.constData(), piece.size());
+                piece.clear();
+                cut = true;
+            }
+        }
+        if (!piece.isEmpty() || !cut)
+            take(piece.constData(), piece.size());
+        if (p != end && p->unicode() == u'\r')
+            ++p;
+        if (p != end && p->unicode() == u'\n')
+            ++p;
+    }
+}
+
+} // namespace
+
+void almanacLinesFromBytes(const QByteArray &body, LineList &lines)
+{
+    const QString text = decodeBody(body);
+    QList<QChar> piece;
+    qsizetype count = 0;
+    forEachPageLine(text, piece, [&](const QChar *, qsizetype) { ++count; });
+    lines.clear();
+    lines.reserve(count);
+    LineMaker maker;
+    forEachPageLine(text, piece, [&](const QChar *start, qsizetype size) { lines.append(maker.make(start, size)); });
 }
 
 void ParseNapHold(Context &ctx)

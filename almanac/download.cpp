@@ -6,12 +6,6 @@
 
 namespace nimbora {
 
-void almanacLinesFromBytes(const QByteArray &body, LineList &lines)
-{
-    LinesFromBytes(body, lines);
-    TextToLines(lines, normaliseAlmanacText(LinesToText(lines)));
-}
-
 void DownloadNapHold(Context &ctx)
 {
     ProgramState &state = ctx.state;

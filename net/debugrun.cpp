@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <unistd.h>
 
 namespace nimbora {
 
@@ -36,11 +39,31 @@ QString shownName(const QString &fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+// A dump name planted as a symbolic link in the working directory would
+// make the widget overwrite (or create) whatever file the link names, so the
+// final name is opened without following a link, and one is refused like a
+// file that cannot be created.
+int openWithoutFollowing(const QString &fileName)
+{
+    const QByteArray native = QFile::encodeName(fileName);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IoError(QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(fileName), file.errorString()));
+    QFile file;
+    const int fd = openWithoutFollowing(fileName);
+    if (fd < 0)
+        throw IoError(QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(fileName), qt_error_string(errno)));
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = file.errorString();
+        ::close(fd);
+        throw IoError(QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(fileName), reason));
+    }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         throw IoError(QStringLiteral("Cannot write to file \"%1\". %2").arg(shownName(fileName), reason));

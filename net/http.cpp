@@ -20,6 +20,7 @@ constexpr long ReadChunkBytes = 16383;
 
 std::atomic<int> connectTimeoutMs{DefaultHttpTimeoutMs};
 std::atomic<int> stallTimeoutMs{DefaultHttpTimeoutMs};
+std::atomic<int> requestTimeoutMs{DefaultHttpRequestTimeoutMs};
 
 void initCurlOnce()
 {
@@ -120,6 +121,16 @@ void perform(const QString &address, const char *agent, Transfer &transfer)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, ReadChunkBytes);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs.load()));
+    // A server that sends a byte now and then never stalls; this bounds the
+    // whole request however the bytes are spaced.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(requestTimeoutMs.load()));
+    // Only plain HTTP, also where a redirect would lead: an address such as
+    // "file:///..." must not read local files or speak other protocols.
+    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http") != CURLE_OK
+        || curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK) {
+        curl_easy_cleanup(curl);
+        return;
+    }
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
@@ -142,10 +153,11 @@ bool isUnsafeInUrl(quint8 b)
 
 } // namespace
 
-void setHttpTimeoutsForTesting(int connectMs, int stallMs)
+void setHttpTimeoutsForTesting(int connectMs, int stallMs, int requestMs)
 {
     connectTimeoutMs = connectMs > 0 ? connectMs : DefaultHttpTimeoutMs;
     stallTimeoutMs = stallMs > 0 ? stallMs : DefaultHttpTimeoutMs;
+    requestTimeoutMs = requestMs > 0 ? requestMs : DefaultHttpRequestTimeoutMs;
 }
 
 QString probeAddress(const QString &url)

@@ -93,18 +93,30 @@ QByteArray encodeAnsi(const QString &text)
     return out;
 }
 
+QString decodeBody(const QByteArray &buffer)
+{
+    if (startsWith(buffer, {0xEF, 0xBB, 0xBF}))
+        return decodeWith(QStringConverter::Utf8, QByteArrayView(buffer).sliced(3));
+    if (startsWith(buffer, {0xFF, 0xFE}))
+        return decodeWith(QStringConverter::Utf16LE, QByteArrayView(buffer).sliced(2));
+    if (startsWith(buffer, {0xFE, 0xFF}))
+        return decodeWith(QStringConverter::Utf16BE, QByteArrayView(buffer).sliced(2));
+    return decodeAnsi(buffer);
+}
+
+QString LineMaker::make(const QChar *start, qsizetype size)
+{
+    if (size != 1)
+        return size == 0 ? QString() : QString(start, size);
+    QString &shared = m_single[start->unicode()];
+    if (shared.isNull())
+        shared = QString(start, 1);
+    return shared;
+}
+
 void LinesFromBytes(const QByteArray &buffer, LineList &list)
 {
-    QString text;
-    if (startsWith(buffer, {0xEF, 0xBB, 0xBF}))
-        text = decodeWith(QStringConverter::Utf8, QByteArrayView(buffer).sliced(3));
-    else if (startsWith(buffer, {0xFF, 0xFE}))
-        text = decodeWith(QStringConverter::Utf16LE, QByteArrayView(buffer).sliced(2));
-    else if (startsWith(buffer, {0xFE, 0xFF}))
-        text = decodeWith(QStringConverter::Utf16BE, QByteArrayView(buffer).sliced(2));
-    else
-        text = decodeAnsi(buffer);
-    TextToLines(list, text);
+    TextToLines(list, decodeBody(buffer));
 }
 
 QString LinesToText(const LineList &list)
@@ -121,21 +133,38 @@ QString LinesToText(const LineList &list)
     return text;
 }
 
-void TextToLines(LineList &list, const QString &text)
+namespace {
+
+// Calls take(start, size) for every line in order.
+template<typename Take>
+void forEachLine(const QString &text, Take take)
 {
-    list.clear();
     const QChar *p = text.constData();
     const QChar *end = p + text.size();
     while (p != end && p->unicode() != 0) {
         const QChar *start = p;
         while (p != end && p->unicode() != 0 && p->unicode() != u'\r' && p->unicode() != u'\n')
             ++p;
-        list.append(QString(start, p - start));
+        take(start, p - start);
         if (p != end && p->unicode() == u'\r')
             ++p;
         if (p != end && p->unicode() == u'\n')
             ++p;
     }
+}
+
+} // namespace
+
+void TextToLines(LineList &list, const QString &text)
+{
+    list.clear();
+    // Counted first, so the list takes exactly the room it needs rather
+    // than up to twice that by growing.
+    qsizetype count = 0;
+    forEachLine(text, [&](const QChar *, qsizetype) { ++count; });
+    list.reserve(count);
+    LineMaker maker;
+    forEachLine(text, [&](const QChar *start, qsizetype size) { list.append(maker.make(start, size)); });
 }
 
 } // namespace nimbora

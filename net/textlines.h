@@ -3,6 +3,7 @@
 // system's ANSI code page.
 #include "common/lines.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace nimbora {
@@ -11,6 +12,21 @@ namespace nimbora {
 // dropped) or, without one, one character per byte in windows-1250, then
 // splits with TextToLines.
 void LinesFromBytes(const QByteArray &buffer, LineList &list);
+
+// The text of a body as LinesFromBytes reads it, before any splitting.
+QString decodeBody(const QByteArray &buffer);
+
+// Makes the lines of a list. A hostile body can hold a million one-character
+// lines ("\n", ">"), each of which would otherwise take a heap block of its
+// own; those share one copy per character, which compares and detaches like
+// any other QString.
+class LineMaker {
+public:
+    QString make(const QChar *start, qsizetype size);
+
+private:
+    QHash<char16_t, QString> m_single;
+};
 
 // Every line followed by CR LF; an empty list gives the empty text.
 QString LinesToText(const LineList &list);

@@ -1,93 +1,179 @@
 #include "settingsstore.h"
 #include "common/errors.h"
+#include "settings/storefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSettings>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nimbora {
 
 namespace {
 
-constexpr QSettings::Format storeFormat = QSettings::NativeFormat;
-
-#ifndef Q_OS_WIN
-enum class ReadResult { Missing, Unreadable, Read };
-
-ReadResult readFile(const QString &path, QByteArray *bytes)
-{
-    if (!QFileInfo::exists(path))
-        return ReadResult::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Unreadable;
-    *bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? ReadResult::Read : ReadResult::Unreadable;
-}
-
-// QSettings keeps every file it has parsed in a process-wide cache that it
-// trusts as long as size and modification time look unchanged, so a store
-// replaced twice within one timestamp tick with content of the same length
-// would be read stale. Parsing and building therefore happen on private
-// copies under fresh names that no cache entry can match.
-class Scratch {
-public:
-    explicit Scratch(const QString &storePath)
-        : m_dir(QDir::tempPath() + QStringLiteral("/nimbora-settings-XXXXXX")),
-          m_name(QFileInfo(storePath).fileName())
-    {
-    }
-    bool isValid() const { return m_dir.isValid(); }
-    QString path(const QString &prefix = QString()) const { return m_dir.filePath(prefix + m_name); }
-
-    bool write(const QString &path, const QByteArray &bytes) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    }
-
-    // An empty store leaves QSettings nothing to write, hence no file.
-    std::optional<QByteArray> read(const QString &path) const
-    {
-        QByteArray bytes;
-        if (readFile(path, &bytes) == ReadResult::Unreadable)
-            return std::nullopt;
-        return bytes;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_name;
-};
-
-bool sameContent(const QSettings &a, const QSettings &b)
-{
-    QStringList keys = a.allKeys();
-    QStringList otherKeys = b.allKeys();
-    keys.sort();
-    otherKeys.sort();
-    if (keys != otherKeys)
-        return false;
-    return std::all_of(keys.cbegin(), keys.cend(),
-                       [&](const QString &key) { return a.value(key) == b.value(key); });
-}
-#endif
+// A save writes its new content under this suffix (and six random
+// characters) beside the store; a kill can leave one behind.
+const QString SavingSuffix = QStringLiteral(".saving-");
 
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool isOurName(const QString &name)
+{
+    return std::any_of(settingsLoadOrder.cbegin(), settingsLoadOrder.cend(),
+                       [&](const char *ours) { return sameName(name, QLatin1String(ours)); });
+}
+
+QString fullKey(const StoreLine &line)
+{
+    return line.section.isEmpty() ? line.key : line.section + QLatin1Char('/') + line.key;
+}
+
+// The file the store's name leads to: a store kept as a symbolic link (to a
+// dotfiles folder, say) is replaced where the link points.
+QString targetOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+enum class ReadResult { Missing, Unreadable, TooLarge, Read };
+
+// Reads at most limit bytes; a larger file gives TooLarge and no bytes.
+ReadResult readFile(const QString &path, qint64 limit, QByteArray *bytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return ReadResult::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadResult::Unreadable;
+    *bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return ReadResult::Unreadable;
+    if (bytes->size() > limit) {
+        bytes->clear();
+        return ReadResult::TooLarge;
+    }
+    return ReadResult::Read;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Reads the written file back: a short write that the calls above did not
+// notice (a full disk can do that) must not replace the store.
+bool readsBackAs(int fd, const QByteArray &bytes)
+{
+    QByteArray back(bytes.size() + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < back.size()) {
+        const ssize_t n = ::pread(fd, back.data() + done, size_t(back.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done == bytes.size() && QByteArrayView(back).first(done) == QByteArrayView(bytes);
+}
+
+// Writes the content beside target and renames it over target.
+bool replaceFile(const QString &target, const QByteArray &content)
+{
+    const QFileInfo info(target);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QByteArray pattern = QFile::encodeName(info.absoluteFilePath() + SavingSuffix + QStringLiteral("XXXXXX"));
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The file keeps the access rights it had; a new one is readable by all,
+    // as QSettings made it.
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0 && readsBackAs(fd, content);
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(pattern.constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok) {
+        ::unlink(pattern.constData());
+        return false;
+    }
+    // The rename itself reaches the disk with the directory.
+    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Keeps the file as it is under a free name beside it: a second name for
+// the same file where the file system allows one, else a copy. Empty when
+// neither works.
+QString keepBeside(const QString &path)
+{
+    const QString target = targetOf(path);
+    for (int n = 0; n < 100; ++n) {
+        const QString candidate = target + (n == 0 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
+        if (sameFile(candidate, target))
+            return candidate; // kept already
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
+            continue;
+        if (::link(QFile::encodeName(target).constData(), QFile::encodeName(candidate).constData()) == 0)
+            return candidate;
+        if (QFile::copy(target, candidate))
+            return candidate;
+        return QString();
+    }
+    return QString();
+}
+
+// What a save killed half-way left beside the store.
+void removeLeftOvers(const QString &path)
+{
+    const QFileInfo info(targetOf(path));
+    QDir dir = info.absoluteDir();
+    const QString prefix = info.fileName() + SavingSuffix;
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        dir.remove(name);
+}
+
 } // namespace
 
 SettingsStore::SettingsStore()
-    : m_path(QSettings(storeFormat, QSettings::UserScope, QStringLiteral("Kordex"),
-                       QStringLiteral("Nimbora2"))
-                 .fileName())
+    : m_path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+             + QStringLiteral("/Kordex/Nimbora2.conf"))
 {
 }
 
@@ -98,63 +184,59 @@ QString SettingsStore::filePath() const
     return m_path;
 }
 
-void SettingsStore::take(const QSettings &settings)
+SettingsStore::Problem SettingsStore::problem() const
 {
-    m_entries.clear();
-    const QStringList keys = settings.childKeys();
-    for (const QString &key : keys)
-        m_entries.append({key, settings.value(key)});
-    m_groups = settings.childGroups();
+    return m_problem;
 }
 
-#ifdef Q_OS_WIN
-// The registry keeps names without regard to case and replaces each value
-// on its own, so QSettings is used on it directly.
+QString SettingsStore::backupPath() const
+{
+    return m_backupPath;
+}
+
 bool SettingsStore::open()
 {
     m_entries.clear();
     m_groups.clear();
-    QSettings settings(m_path, storeFormat);
-    if (settings.status() != QSettings::NoError)
-        return false;
-    take(settings);
-    return !m_entries.isEmpty() || !m_groups.isEmpty();
-}
+    m_problem = Problem::None;
+    m_backupPath.clear();
+    removeLeftOvers(m_path);
 
-bool SettingsStore::exists() const
-{
-    QSettings settings(m_path, storeFormat);
-    return !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
-}
-
-bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
-{
-    QSettings settings(m_path, storeFormat);
-    for (const auto &[name, text] : values)
-        settings.setValue(name, text);
-    settings.sync();
-    if (settings.status() == QSettings::AccessError)
-        return false;
-    take(settings);
-    return true;
-}
-#else
-bool SettingsStore::open()
-{
-    m_entries.clear();
-    m_groups.clear();
     QByteArray bytes;
-    if (readFile(m_path, &bytes) != ReadResult::Read)
+    const ReadResult read = readFile(m_path, MaxReadBytes, &bytes);
+    if (read == ReadResult::Missing || read == ReadResult::Unreadable)
         return false;
-    Scratch scratch(m_path);
-    if (!scratch.isValid() || !scratch.write(scratch.path(), bytes))
+    if (read == ReadResult::TooLarge) {
+        m_problem = Problem::TooLarge;
+        m_backupPath = keepBeside(m_path);
         return false;
-    QSettings settings(scratch.path(), storeFormat);
-    // A format error still leaves what could be parsed, as QSettings itself
-    // does for the user's own file.
-    if (settings.status() == QSettings::AccessError)
-        return false;
-    take(settings);
+    }
+    const StoreText text = readStoreText(bytes);
+    const bool tooLarge = bytes.size() > MaxKeptBytes;
+    for (const StoreLine &line : text.lines) {
+        const QString key = fullKey(line);
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        const QString name = slash < 0 ? key : key.left(slash);
+        // Of a large file only what the widget asks for is kept in memory.
+        if (tooLarge && !isOurName(name))
+            continue;
+        if (slash >= 0) {
+            if (!m_groups.contains(name))
+                m_groups.append(name);
+            continue;
+        }
+        // A later line of the same name replaces an earlier one.
+        const auto same = std::find_if(m_entries.begin(), m_entries.end(),
+                                       [&](const Entry &e) { return e.name == name; });
+        if (same != m_entries.end())
+            same->text = line.text;
+        else
+            m_entries.append({name, line.text});
+    }
+    if (text.damaged || tooLarge) {
+        m_problem = text.damaged ? Problem::Damaged : Problem::TooLarge;
+        m_backupPath = keepBeside(m_path);
+    }
     return true;
 }
 
@@ -166,65 +248,59 @@ bool SettingsStore::exists() const
 bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
 {
     QByteArray old;
-    const ReadResult read = readFile(m_path, &old);
+    const ReadResult read = readFile(m_path, MaxKeptBytes, &old);
     // Values of other names live in the old file; overwriting one that cannot
     // be read would lose them.
     if (read == ReadResult::Unreadable)
         return false;
-    Scratch scratch(m_path);
-    if (!scratch.isValid() || (read == ReadResult::Read && !scratch.write(scratch.path(), old)))
-        return false;
+    StoreText text;
+    if (read == ReadResult::Read)
+        text = readStoreText(old);
+    // A damaged or too large file is kept beside before it is replaced,
+    // unless open() kept it already; its other values are not carried on.
+    const bool replaceWhole = read == ReadResult::TooLarge || text.damaged;
+    if (replaceWhole && !(m_backupPath.size() && sameFile(m_backupPath, targetOf(m_path))))
+        keepBeside(m_path);
 
-    QSettings settings(scratch.path(), storeFormat);
-    // As in open(), a format error keeps what could be parsed; QSettings
-    // then keeps that first status and would hide a later write error, which
-    // the check of the content below still catches.
-    if (settings.status() == QSettings::AccessError)
-        return false;
-    for (const auto &[name, text] : values) {
-        // A spelling left behind would be a second value under the same
-        // name, and a later load might pick the old one.
-        const QStringList keys = settings.childKeys();
-        for (const QString &key : keys) {
-            if (key != name && sameName(key, name))
-                settings.remove(key);
+    QByteArray content = "[General]\n";
+    for (const auto &[name, value] : values)
+        content += storeLineText(name, value) + '\n';
+    if (!replaceWhole) {
+        const auto given = [&](const QString &key) {
+            return std::any_of(values.cbegin(), values.cend(),
+                               [&](const auto &v) { return sameName(v.first, key); });
+        };
+        for (const StoreLine &line : text.lines) {
+            if (line.section.isEmpty() && !given(line.key))
+                content += line.raw + '\n';
         }
-        settings.setValue(name, text);
+        for (const StoreSection &section : text.sections) {
+            content += '\n' + section.rawHead + '\n';
+            for (const StoreLine &line : text.lines) {
+                if (line.section == section.name)
+                    content += line.raw + '\n';
+            }
+        }
     }
-    settings.sync();
-    if (settings.status() == QSettings::AccessError)
-        return false;
-    // QSettings writes through QSaveFile, whose commit() does not notice a
-    // failed final flush (a full disk) and reports success for a short file
-    // (QTBUG-75077). The content is therefore parsed once more and must give
-    // back exactly what was set before it may replace the store.
-    const std::optional<QByteArray> content = scratch.read(scratch.path());
-    if (!content)
-        return false;
-    const QString checkPath = scratch.path(QStringLiteral("check-"));
-    if (!scratch.write(checkPath, *content))
-        return false;
-    if (!sameContent(settings, QSettings(checkPath, storeFormat)))
+    if (!replaceFile(targetOf(m_path), content))
         return false;
 
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return false;
-    // QSaveFile writes aside, syncs to disk and renames over the old file
-    // only in commit(); the explicit flush makes a write failure visible
-    // while the old file can still be kept.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*content) != content->size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
+    // Answer from what was written.
+    m_entries.clear();
+    m_groups.clear();
+    const StoreText written = readStoreText(content);
+    for (const StoreLine &line : written.lines) {
+        const QString key = fullKey(line);
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        if (slash >= 0) {
+            if (!m_groups.contains(key.left(slash)))
+                m_groups.append(key.left(slash));
+        } else {
+            m_entries.append({key, line.text});
+        }
     }
-    if (!file.commit())
-        return false;
-    take(settings);
     return true;
 }
-#endif
 
 std::optional<QString> SettingsStore::value(const QString &name) const
 {
@@ -248,9 +324,9 @@ std::optional<QString> SettingsStore::value(const QString &name) const
             throw invalid(*group);
         return std::nullopt;
     }
-    if (found->value.typeId() != QMetaType::QString)
+    if (!found->text)
         throw invalid(found->name);
-    return found->value.toString();
+    return *found->text;
 }
 
 } // namespace nimbora

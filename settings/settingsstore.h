@@ -1,17 +1,15 @@
 #pragma once
-// The per-user store of the eleven settings: QSettings with organisation
-// "Kordex" and application "Nimbora2" in the native format (the user's
-// Kordex/Nimbora2.conf here). Names match without regard to letter case,
-// values are strings, a missing value differs from an empty one, and a save
-// replaces all values at once, atomically.
+// The per-user store of the eleven settings: the user's
+// Kordex/Nimbora2.conf in the INI layout QSettings writes, read and written
+// by our own code so that no stored text is ever decoded as a serialized
+// object. Names match without regard to letter case, values are strings, a
+// missing value differs from an empty one, and a save replaces all values at
+// once, atomically.
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
-
-QT_FORWARD_DECLARE_CLASS(QSettings)
 
 namespace nimbora {
 
@@ -25,8 +23,8 @@ public:
     // False when the store does not exist or cannot be read: the defaults
     // stay and value() finds nothing. On success the values are read into
     // memory; later changes of the file are not seen until the next open().
-    // A file that QSettings reads only in part (stray lines) still opens
-    // with what it could read.
+    // A damaged file still opens with what could be read (see problem()).
+    // Also removes what a save killed half-way left beside the file.
     bool open();
     // Whether the store is present now (the file exists), readable or not.
     bool exists() const;
@@ -41,27 +39,49 @@ public:
     // ("VAROS" before "Varos" before "vAROS").
     std::optional<QString> value(const QString &name) const;
 
+    // What the last open() found wrong with the file. Such a file is copied
+    // beside it (backupPath()) when it is opened, and the next save replaces
+    // it with the given values alone, so the saves work again; the caller
+    // tells the user once.
+    enum class Problem {
+        None,
+        Damaged,  // not the settings layout: a stray line, a NUL, bytes that are not UTF-8
+        TooLarge, // more than MaxKeptBytes: other programs' values are not carried on
+    };
+    Problem problem() const;
+    // Where the damaged or too large file was copied; empty when it could
+    // not be (then the next save still replaces it).
+    QString backupPath() const;
+
+    // Values of other names are carried on by a save only while the file
+    // stays this small, so that a save costs little whatever the file holds.
+    static constexpr qint64 MaxKeptBytes = 64 * 1024;
+    // A larger file is not read at all.
+    static constexpr qint64 MaxReadBytes = 16 * 1024 * 1024;
+
     // Writes these values (name, text) as string values, replacing the whole
-    // store atomically: the new content is built aside and renamed over the
-    // old file after it has reached the disk, so a crash or a kill leaves
-    // the old file or the new one. Other spellings of the given names are
-    // removed; values and groups of other names are kept. Creates the
-    // directory when it is missing. False when it cannot be written, or
-    // when an existing store cannot be read (its other values would be
-    // lost): the old file stays as it was, nothing is reported, and the next
-    // save tries again. On success value() answers from the new content.
+    // store atomically: the new content is written to a file beside the
+    // store, checked, synced to the disk and renamed over the old file, so a
+    // crash or a kill leaves the old file or the new one. Other spellings of
+    // the given names are removed; values and groups of other names are
+    // kept (up to MaxKeptBytes). Creates the directory when it is missing.
+    // False when it cannot be written, or when an existing store cannot be
+    // read (its other values would be lost): the old file stays as it was,
+    // nothing is reported, and the next save tries again. On success value()
+    // answers from the new content.
     bool save(const QList<QPair<QString, QString>> &values);
 
 private:
     struct Entry {
         QString name;
-        QVariant value;
+        std::optional<QString> text; // nullopt: stored as another type
     };
-    void take(const QSettings &settings);
 
     QString m_path;
     QList<Entry> m_entries;  // the values of the [General] group
     QStringList m_groups;    // the names of the groups beside them
+    Problem m_problem = Problem::None;
+    QString m_backupPath;
 };
 
 } // namespace nimbora

@@ -2,11 +2,51 @@
 #include "common/sites.h"
 #include "tests/feed/printers.h"
 
+#include "net/textlines.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace nimbora;
 
 namespace {
+
+// The page reading as first written: five whole-text replacements between
+// a split and a join. Slow on pages full of tags, but plainly right; the
+// single walk must give the same for every input.
+QString stepwiseNormalise(const QString &text)
+{
+    QString s = text;
+    s.remove(QLatin1Char('\t'));
+    s.remove(QLatin1Char(' '));
+    s.replace(QLatin1String(">"), QLatin1String(">\r"));
+    s.replace(QChar(0x0151), QLatin1Char('o'));
+    s.replace(QLatin1String("\r\r"), QLatin1String("\r"));
+    return s;
+}
+
+LineList stepwiseLines(const QByteArray &body)
+{
+    LineList lines;
+    LinesFromBytes(body, lines);
+    TextToLines(lines, stepwiseNormalise(LinesToText(lines)));
+    return lines;
+}
+
+// Short pages drawn from the characters the rules treat apart, so that
+// every pairing of them turns up.
+QByteArray randomPage(std::mt19937 &random)
+{
+    static const QByteArray pieces[] = {">", "<b", "\r", "\n", "\r\n", "\t", " ", "\xF5", "\xD5",
+                                        "a", "x>", QByteArray(1, '\0'), "\xA0"};
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
+    QByteArray page;
+    for (int n = length(random); n > 0; --n)
+        page += pieces[pick(random)];
+    return page;
+}
 
 TEST(AlmanacAddress, MonthWithoutLeadingZeroThenAnchor)
 {
@@ -33,6 +73,30 @@ TEST(NormaliseAlmanacText, ReplacementsInOrderOnePassEach)
     };
     for (const auto &c : cases)
         EXPECT_EQ(normaliseAlmanacText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(NormaliseAlmanacText, SameAsTheStepwiseReplacementsForEveryMix)
+{
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 20000; ++i) {
+        const QString text = decodeAnsi(randomPage(random));
+        ASSERT_EQ(normaliseAlmanacText(text), stepwiseNormalise(text)) << "case " << i;
+    }
+}
+
+TEST(AlmanacLines, SameAsSplittingNormalisingAndSplittingAgain)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray page = randomPage(random);
+        // Also behind each byte-order mark, so the decodings take part.
+        const QByteArray bodies[] = {page, "\xEF\xBB\xBF" + page, "\xFF\xFE" + page, "\xFE\xFF" + page};
+        for (const QByteArray &body : bodies) {
+            LineList lines{QStringLiteral("left over")};
+            almanacLinesFromBytes(body, lines);
+            ASSERT_EQ(lines, stepwiseLines(body)) << "case " << i << ": " << body.toHex().toStdString();
+        }
+    }
 }
 
 TEST(AlmanacLines, PageBytesBecomeShortLines)

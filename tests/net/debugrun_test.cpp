@@ -112,3 +112,40 @@ TEST_F(DumpTest, ReadOnlyDirectoryThrowsIoError)
     EXPECT_THROW(writeTextDump(dir.filePath("_debug_nimbora_2.txt"), {"x"}), IoError);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// A dump name planted as a symbolic link (to a file that exists or to none)
+// is refused like a place that cannot take the file: the report names it,
+// and neither the linked file nor a new one at the link's target is written.
+TEST_F(DumpTest, SymbolicLinkInPlaceOfTheDumpIsRefused)
+{
+    const QString victim = dir.filePath("victim.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    const QString dangling = dir.filePath("created-through-link.txt");
+    struct Case {
+        const char *label;
+        QString target;
+    };
+    const Case cases[] = {{"link to an existing file", victim}, {"dangling link", dangling}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString link = dir.filePath("_debug_nimbora_1.txt");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        try {
+            writeRawDump(link, "feed body");
+            ADD_FAILURE() << "no error";
+        } catch (const IoError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("_debug_nimbora_1.txt"))) << e.message().toStdString();
+        }
+        EXPECT_THROW(writeTextDump(link, {"x"}), IoError);
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link itself is left alone";
+    }
+    EXPECT_EQ(bytesOf("victim.txt"), "keep me");
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+}

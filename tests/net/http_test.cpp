@@ -8,7 +8,12 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace nimbora;
 using nimbora::testing::FakeResponse;
@@ -141,6 +146,127 @@ TEST_F(HttpTest, ConnectionNotMadeInTimeFails)
     EXPECT_TRUE(body.isEmpty());
     EXPECT_GE(ms, 900);
     EXPECT_LT(ms, 5000);
+}
+
+// A proxy that answers slowly: the status line, then every 100 ms either a
+// whole head line or one byte of the body, so that the stall bound never
+// fires.
+class DrippingServer {
+public:
+    explicit DrippingServer(bool inBody) : inBody(inBody)
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(listener, 4);
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread = std::thread([this] { serve(); });
+    }
+    ~DrippingServer()
+    {
+        stopping = true;
+        ::shutdown(listener, SHUT_RDWR);
+        thread.join();
+        ::close(listener);
+    }
+    quint16 port = 0;
+    std::atomic<int> dripped{0};
+
+private:
+    void serve()
+    {
+        while (!stopping) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            char buffer[4096];
+            QByteArray request;
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, n);
+            }
+            const QByteArray head = inBody ? "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"
+                                           : "HTTP/1.1 200 OK\r\n";
+            const QByteArray drop = inBody ? "x" : "X-Slow: x\r\n";
+            bool open = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL) == head.size();
+            while (open && !stopping) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                open = ::send(fd, drop.constData(), size_t(drop.size()), MSG_NOSIGNAL) == drop.size();
+                if (open)
+                    ++dripped;
+            }
+            ::close(fd);
+        }
+    }
+
+    bool inBody;
+    int listener = -1;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+};
+
+TEST_F(HttpTest, DrippingServerIsCutAtTheWholeRequestBound)
+{
+    const struct {
+        const char *label;
+        bool inBody;
+    } cases[] = {{"head drips", false}, {"body drips", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        DrippingServer server(c.inBody);
+        qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(server.port));
+        setHttpTimeoutsForTesting(2000, 600, 1500);
+        bool probe = true;
+        QByteArray body;
+        const qint64 probeMs = millisecondsOf([&] { probe = CheckUrl(QString(Host) + "/feed"); });
+        const qint64 downloadMs = millisecondsOf([&] { body = DownloadUrl(QString(Host) + "/feed"); });
+        EXPECT_GT(server.dripped.load(), 10) << "the stall bound must not be what ended it";
+        if (c.inBody) {
+            EXPECT_TRUE(probe) << "the head was whole";
+            EXPECT_FALSE(body.isEmpty());
+            EXPECT_LT(body.size(), 100000);
+            EXPECT_EQ(body, QByteArray(body.size(), 'x'));
+        } else {
+            EXPECT_FALSE(probe);
+            EXPECT_GE(probeMs, 1400);
+            EXPECT_TRUE(body.isEmpty());
+        }
+        EXPECT_GE(downloadMs, 1400);
+        EXPECT_LT(downloadMs, 4000);
+        EXPECT_LT(probeMs, 4000);
+    }
+}
+
+TEST(HttpScheme, OnlyHttpIsSpoken)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("secret.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("local secret");
+    }
+    // No proxy: a scheme other than http must fail before any connection.
+    qunsetenv("http_proxy");
+    const QString addresses[] = {
+        "file://" + path,
+        "FILE://" + path,
+        "file://" + path + "#http://",
+        "ftp://127.0.0.1:1/x",
+        "dict://127.0.0.1:1/x",
+        "gopher://127.0.0.1:1/x",
+        "https://127.0.0.1:1/x",
+    };
+    for (const QString &address : addresses) {
+        EXPECT_TRUE(DownloadUrl(address).isEmpty()) << address.toStdString();
+        EXPECT_FALSE(CheckUrl(address)) << address.toStdString();
+    }
 }
 
 TEST_F(HttpTest, ProbeOfServerThatClosesWithoutAnswerIsFalse)

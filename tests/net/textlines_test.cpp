@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace nimbora;
 
 namespace {
@@ -10,6 +12,28 @@ QStringList linesOf(const QByteArray &bytes)
 {
     LineList list{"stale"};
     LinesFromBytes(bytes, list);
+    return list;
+}
+
+// Splitting as first written: one line per end, a NUL ends the text.
+QStringList simpleSplit(const QString &text)
+{
+    QStringList list;
+    QString line;
+    qsizetype i = 0;
+    for (; i < text.size() && text.at(i) != QChar(0); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            list.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    if (!line.isEmpty())
+        list.append(line);
     return list;
 }
 
@@ -54,6 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"NulAfterLineEnd", QString("a\r\n") + QChar(0) + "b", {"a"}},
         SplitCase{"BlanksKept", " \t x \t", {" \t x \t"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextToLines, SameAsSplittingCharacterByCharacterForEveryMix)
+{
+    std::mt19937 random(99);
+    const QString pieces[] = {"\r", "\n", "\r\n", "\n\r", "a", "b", ">", QString(QChar(0)), QString(QChar(0x20AC))};
+    std::uniform_int_distribution<int> length(0, 20);
+    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[pick(random)];
+        ASSERT_EQ(linesOfText(text), simpleSplit(text)) << "case " << i;
+    }
+}
+
+TEST(TextToLines, OneCharacterLinesAreEqualAndIndependent)
+{
+    LineList lines;
+    TextToLines(lines, QStringLiteral(">\n>\n>"));
+    ASSERT_EQ(lines, (QStringList{">", ">", ">"}));
+    lines[1].append(QLatin1Char('x'));
+    EXPECT_EQ(lines, (QStringList{">", ">x", ">"}));
+}
 
 TEST(LinesToText, EveryLineEndsWithCrLf)
 {

@@ -63,6 +63,13 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    static void writeRawAt(const QString &file, const QByteArray &bytes)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+
     QByteArray readRaw() const
     {
         QFile file(path());
@@ -128,14 +135,25 @@ TEST_F(SettingsStoreTest, SaveAndOpenKeepAllElevenValues)
 
 TEST_F(SettingsStoreTest, ReadsWhatPlainQSettingsWrote)
 {
-    {
-        QSettings plain(path(), QSettings::NativeFormat);
-        for (const auto &[name, text] : hungarian)
-            plain.setValue(name, text);
+    const std::pair<const char *, Values> cases[] = {
+        {"Hungarian names", hungarian},
+        {"awkward texts", awkward},
+        {"control characters and digits after them",
+         eleven({"1", "2", "3", "a\x01" "2\x1f" "f", "4", "5", "\x7f", "@@x", "@Variant(1)", "x\\", "end\\\""})},
+    };
+    for (const auto &[label, values] : cases) {
+        SCOPED_TRACE(label);
+        QFile::remove(path());
+        {
+            QSettings plain(path(), QSettings::NativeFormat);
+            for (const auto &[name, text] : values)
+                plain.setValue(name, text);
+        }
+        SettingsStore store(path());
+        ASSERT_TRUE(store.open());
+        EXPECT_EQ(readAll(store), values);
+        EXPECT_EQ(store.problem(), SettingsStore::Problem::None);
     }
-    SettingsStore store(path());
-    ASSERT_TRUE(store.open());
-    EXPECT_EQ(readAll(store), hungarian);
 }
 
 TEST_F(SettingsStoreTest, NamesMatchWithoutLetterCase)
@@ -219,6 +237,11 @@ TEST_F(SettingsStoreTest, ValueStoredAsOtherThanStringIsAnErrorNamingIt)
         "[General]\ntheme=2\nvaros=@Rect(1 2 3 4)\n",
         "[General]\ntheme=2\n\n[Varos]\nname=Pécs\n", // only a group
         "[General]\ntheme=2\nvaros\\name=Pécs\n",     // the same group, the other way
+        // A serialized object that would ask for a 2 GB string: recognised by
+        // its form, never decoded.
+        "[General]\ntheme=2\nvaros=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\n",
+        "[General]\ntheme=2\nvaros=@DateTime(\\0\\0)\n",
+        "[General]\ntheme=2\nvaros=@Size(1 2)\n",
     };
     for (const char *file : files) {
         writeRaw(file);
@@ -235,15 +258,15 @@ TEST_F(SettingsStoreTest, ValueStoredAsOtherThanStringIsAnErrorNamingIt)
     }
 }
 
-// An unclosed group line makes QSettings report a format error but still
-// read the values; such a hand-edited file neither hides them nor blocks
-// the saves.
+// An unclosed group line is damage, but the values are still read; such a
+// hand-edited file neither hides them nor blocks the saves.
 TEST_F(SettingsStoreTest, FileWithFormatErrorStillLoadsAndSaves)
 {
     writeRaw("[General\nvaros=Eger\n");
     SettingsStore store(path());
     ASSERT_TRUE(store.open());
     EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Eger"));
+    EXPECT_EQ(store.problem(), SettingsStore::Problem::Damaged);
     ASSERT_TRUE(store.save(hungarian));
     SettingsStore reader(path());
     ASSERT_TRUE(reader.open());
@@ -395,6 +418,114 @@ TEST_F(SettingsStoreTest, KilledSaveLeavesTheOldOrTheNewSet)
     }
     RecordProperty("old set", seenA);
     RecordProperty("new set", seenB);
+    // Nothing went to the temporary folder, and what the kills left beside
+    // the store goes at the next start.
+    EXPECT_EQ(QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    writeRawAt(folder.filePath(QStringLiteral("Nimbora2.conf.saving-Ab12Cd")), "torn");
+    writeRawAt(folder.filePath(QStringLiteral("Other.conf.saving-Ab12Cd")), "not ours");
+    SettingsStore reader(path());
+    ASSERT_TRUE(reader.open());
+    EXPECT_EQ(folder.entryList({QStringLiteral("*.saving-*")}, QDir::Files),
+              QStringList{QStringLiteral("Other.conf.saving-Ab12Cd")});
+}
+
+struct DamagedCase {
+    const char *name;
+    QByteArray bytes;
+    std::optional<QString> varos; // what the damaged file still gives
+};
+
+void PrintTo(const DamagedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+// A file that is not the settings layout is reported once, kept beside as
+// it was, and replaced whole by the next save; after that it reads clean.
+TEST_P(DamagedStoreTest, ReportedKeptBesideAndReplacedByTheNextSave)
+{
+    const DamagedCase &c = GetParam();
+    writeRaw(c.bytes);
+    SettingsStore store(path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.problem(), SettingsStore::Problem::Damaged);
+    EXPECT_EQ(store.value(QStringLiteral("varos")), c.varos);
+    ASSERT_FALSE(store.backupPath().isEmpty());
+    EXPECT_EQ(QFileInfo(store.backupPath()).absolutePath(), QFileInfo(path()).absolutePath());
+    {
+        QFile backup(store.backupPath());
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), c.bytes);
+    }
+
+    ASSERT_TRUE(store.save(hungarian));
+    EXPECT_EQ(readAll(store), hungarian);
+    SettingsStore reader(path());
+    ASSERT_TRUE(reader.open());
+    EXPECT_EQ(reader.problem(), SettingsStore::Problem::None);
+    EXPECT_EQ(readAll(reader), hungarian);
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("*.bak*")}, QDir::Files).size(), 1)
+        << "one backup";
+    ASSERT_TRUE(reader.save(firstStart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStoreTest,
+    ::testing::Values(DamagedCase{"NulInAValue", QByteArray(")=\0,", 4), std::nullopt},
+                      DamagedCase{"UnclosedGroupLine", "[General\nvaros=Eger\n", QStringLiteral("Eger")},
+                      DamagedCase{"StrayLine", "[General]\nvaros=Eger\njust some words\n", QStringLiteral("Eger")},
+                      DamagedCase{"NotUtf8", "[General]\nvaros=P\xE9" "cs\n", QStringLiteral("P\uFFFDcs")},
+                      DamagedCase{"BinaryNoise", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file swollen by other programs' values costs one read at the start; the
+// first save writes the eleven values alone, so no save reads or writes
+// much whatever the file held.
+TEST_F(SettingsStoreTest, SwollenFileIsKeptBesideAndSavesStayCheap)
+{
+    QByteArray bytes = "[General]\n";
+    for (int i = 0; bytes.size() < 10 * 1024 * 1024; ++i)
+        bytes += "foreign_key_" + QByteArray::number(i) + "=some value of another program " + QByteArray::number(i) + "\n";
+    bytes += "varos=P\xC3\xA9" "cs\n";
+    writeRaw(bytes);
+
+    SettingsStore store(path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.problem(), SettingsStore::Problem::TooLarge);
+    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Pécs"));
+    ASSERT_FALSE(store.backupPath().isEmpty());
+    EXPECT_EQ(QFileInfo(store.backupPath()).size(), bytes.size());
+
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(store.save(hungarian));
+        EXPECT_LT(timer.elapsed(), 1000) << "save " << i;
+        EXPECT_LT(QFileInfo(path()).size(), 4096) << "save " << i;
+    }
+    SettingsStore reader(path());
+    ASSERT_TRUE(reader.open());
+    EXPECT_EQ(reader.problem(), SettingsStore::Problem::None);
+    EXPECT_EQ(readAll(reader), hungarian);
+}
+
+// A store kept as a symbolic link stays one: the save replaces the file the
+// link names.
+TEST_F(SettingsStoreTest, SaveThroughASymbolicLinkReplacesItsTarget)
+{
+    const QString real = dir.filePath(QStringLiteral("dotfiles/Nimbora2.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(real).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    writeRawAt(real, "[General]\nvaros=Eger\n");
+    ASSERT_TRUE(QFile::link(real, path()));
+    ASSERT_TRUE(SettingsStore(path()).save(hungarian));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    SettingsStore reader(real);
+    ASSERT_TRUE(reader.open());
+    EXPECT_EQ(readAll(reader), hungarian);
 }
 
 } // namespace
