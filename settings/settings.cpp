@@ -27,7 +27,18 @@ QString favoriteName(int k) { return QStringLiteral("favorite%1").arg(k); }
 LoadedSettings loadSettings(SettingsStore &store)
 {
     LoadedSettings s;
-    if (!store.open())
+    const bool opened = store.open();
+    if (store.problem() != SettingsStore::Problem::None) {
+        // Said once, at the load: the next save replaces the file.
+        QString message = store.problem() == SettingsStore::Problem::TooLarge
+            ? QStringLiteral("A beállítások fájlja túl nagy: %1").arg(store.filePath())
+            : QStringLiteral("A beállítások fájlja sérült: %1").arg(store.filePath());
+        if (!store.backupPath().isEmpty())
+            message += QStringLiteral("\nMásolata: %1").arg(store.backupPath());
+        message += QStringLiteral("\nA következő mentés új fájlt ír.");
+        s.errors.append(message);
+    }
+    if (!opened)
         return s;
 
     // Each value on its own: one that does not read is reported and keeps

@@ -1,4 +1,5 @@
 #include "settingsstore.h"
+#include "settings.h"
 #include "common/errors.h"
 #include "settings/storefile.h"
 
@@ -28,8 +29,8 @@ bool sameName(const QString &a, const QString &b)
 
 bool isOurName(const QString &name)
 {
-    return std::any_of(settingsLoadOrder.cbegin(), settingsLoadOrder.cend(),
-                       [&](const char *ours) { return sameName(name, QLatin1String(ours)); });
+    static const QStringList ours = settingsNames();
+    return std::any_of(ours.cbegin(), ours.cend(), [&](const QString &our) { return sameName(name, our); });
 }
 
 QString fullKey(const StoreLine &line)

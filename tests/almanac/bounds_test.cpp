@@ -2,7 +2,9 @@
 // to the reader) within one second of processor time and 64 MB of memory
 // growth, whatever it holds.
 #include "almanac/almanac.h"
-#include "common/memorydisplay.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
 #include "common/refreshtimer.h"
 #include "feed/feed.h"
 #include "net/httptesting.h"
@@ -119,8 +121,10 @@ TEST_P(ReadingBoundsTest, MonthPageWithinOneSecondAnd64Mb)
     const auto cost = costOf([&] {
         ProgramState state;
         MemoryDisplay display;
-        RefreshTimer timer(60000, false);
-        Context ctx{state, display, timer};
+        nimbora::testing::ManualClock clock;
+        nimbora::testing::ScriptedTransport transport;
+        RefreshTimer timer(clock, 60000, false);
+        Context ctx{state, display, timer, clock, transport};
         state.TodayDay = 5;
         almanacLinesFromBytes(body, state.NapHoldLines);
         ParseNapHold(ctx);
@@ -138,8 +142,10 @@ TEST_P(ReadingBoundsTest, FeedWithinOneSecondAnd64Mb)
     const auto cost = costOf([&] {
         ProgramState state;
         MemoryDisplay display;
-        RefreshTimer timer(60000, false);
-        Context ctx{state, display, timer};
+        nimbora::testing::ManualClock clock;
+        nimbora::testing::ScriptedTransport transport;
+        RefreshTimer timer(clock, 60000, false);
+        Context ctx{state, display, timer, clock, transport};
         state.Varos = QStringLiteral("Budapest I. ker");
         LineList &lines = weatherLines(state);
         LinesFromBytes(body, lines);

@@ -11,6 +11,7 @@
 #include "tests/support/memorywindow.h"
 #include "tests/support/scriptedtransport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -378,6 +379,25 @@ TEST_F(RefreshCycleTest, AStoredValueThatDoesNotConvertKeepsItsDefaultAndTheStar
     EXPECT_EQ(display.text(Element::LabelVaros), QStringLiteral("Pécs"));
     EXPECT_EQ(takeRequests().size(), 4);
     EXPECT_TRUE(cycle->timer().enabled());
+}
+
+TEST_F(RefreshCycleTest, ADamagedSettingsFileIsReportedOnceAndReplacedByTheNextSave)
+{
+    {
+        QFile file(store.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(")=\0,", 4));
+    }
+    create();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("sérült"))) << errors[0].toStdString();
+    EXPECT_EQ(stored(QStringLiteral("startcount")), QStringLiteral("1")) << "the start's save replaced the file";
+    errors.clear();
+    cycle->OptionKedvencClick(1);
+    cycle.reset();
+    create();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cycle->state().StartCount, 2);
 }
 
 TEST_F(RefreshCycleTest, StartWithoutNetworkShowsBalloonAndBoxAndTicksAfterThreeMinutes)
