@@ -1,4 +1,6 @@
 // The program entry: hand over to a running widget, or become the widget.
+#include "app/commandline.h"
+#include "app/platform.h"
 #include "common/convert.h"
 #include "common/sites.h"
 #include "desktop/fonts.h"
@@ -16,6 +18,9 @@ using namespace nimbora;
 
 int main(int argc, char *argv[])
 {
+    if (answerInformationOption(argc, argv))
+        return 0;
+    preferX11Platform();
     // The running widget is known by its window class and title; the class
     // must be in force before any window of ours exists.
     setWindowClassForNewWindows(QStringLiteral("TForm1"));
