@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
     // The running widget is known by its window class and title; the class
     // must be in force before any window of ours exists.
     setWindowClassForNewWindows(QStringLiteral("TForm1"));
+    setAccessibleApplicationName(QString::fromUtf8(ApplicationTitle));
     if (const unsigned long running = findTopLevelWindow(QStringLiteral("TForm1"), QString::fromUtf8(ApplicationTitle))) {
         bringToForeground(running);
         return 0;

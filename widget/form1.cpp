@@ -93,6 +93,7 @@ TForm1::TForm1(TSplashScreen *splash, SettingsStore *store, QWidget *parent)
     // The native window exists (unmapped) from here on, so a second start
     // finds this widget during the start sequence's fetches too.
     setSkipTaskbar(this);
+    setOnAllWorkspaces(this);
     winId();
     setWindowAlpha(this, 200);
 
@@ -329,8 +330,12 @@ QString TForm1::hint(Element e) const { return m_hints.value(e); }
 void TForm1::setHint(Element e, const QString &hint)
 {
     m_hints.insert(e, hint);
-    if (QWidget *w = m_elements.value(e))
+    if (QWidget *w = m_elements.value(e)) {
         w->setToolTip(tooltipText(hint));
+        // A picture has no text of its own: a screen reader reads its hint.
+        if (!qobject_cast<GlowLabel *>(w))
+            w->setAccessibleName(tooltipText(hint));
+    }
 }
 
 bool TForm1::isShown(Element e) const
