@@ -1,4 +1,6 @@
 // The program entry: hand over to a running widget, or become the widget.
+#include "app/commandline.h"
+#include "app/platform.h"
 #include "app/program.h"
 #include "common/clock.h"
 #include "common/convert.h"
@@ -16,9 +18,13 @@ using namespace nimbora;
 
 int main(int argc, char *argv[])
 {
+    if (answerInformationOption(argc, argv))
+        return 0;
+    preferX11Platform();
     // The running widget is known by its window class and title; the class
     // must be in force before any window of ours exists.
     setWindowClassForNewWindows(QStringLiteral("TForm1"));
+    setAccessibleApplicationName(QString::fromUtf8(ApplicationTitle));
     if (const unsigned long running = findTopLevelWindow(QStringLiteral("TForm1"), QString::fromUtf8(ApplicationTitle))) {
         bringToForeground(running);
         return 0;

@@ -2,20 +2,37 @@
 
 namespace nimbora {
 
+namespace {
+
+// A built binary can be pointed at other hosts without rebuilding: an
+// environment variable named like the build setting wins when it is set
+// and not empty.
+QString configured(const char *variable, const char *builtIn)
+{
+    const QString value = qEnvironmentVariable(variable).trimmed();
+    return value.isEmpty() ? QString::fromUtf8(builtIn) : value;
+}
+
+} // namespace
+
+QString feedHost() { return configured("NIMBORA_FEED_HOST", NIMBORA_FEED_HOST); }
+QString serviceHost() { return configured("NIMBORA_SERVICE_HOST", NIMBORA_SERVICE_HOST); }
+QString programHost() { return configured("NIMBORA_PROGRAM_HOST", NIMBORA_PROGRAM_HOST); }
+
 QString feedUrlPrefix()
 {
-    return QStringLiteral("http://" NIMBORA_FEED_HOST "/rss/localweather.php?varos=");
+    return QStringLiteral("http://") + feedHost() + QStringLiteral("/rss/localweather.php?varos=");
 }
 
 QString almanacUrlPrefix()
 {
-    return QStringLiteral("http://" NIMBORA_SERVICE_HOST "/ismeret-tar/naphold/index.php?no=0&ful=");
+    return QStringLiteral("http://") + serviceHost() + QStringLiteral("/ismeret-tar/naphold/index.php?no=0&ful=");
 }
 
-QString portalHomeUrl() { return QStringLiteral("http://" NIMBORA_FEED_HOST); }
-QString programHomeUrl() { return QStringLiteral("http://" NIMBORA_PROGRAM_HOST); }
-QString serviceAlmanacPageUrl() { return QStringLiteral("http://" NIMBORA_SERVICE_HOST "/ismeret-tar/naphold"); }
-QString portalSiteName() { return QString::fromUtf8(NIMBORA_PORTAL_SITE_NAME); }
-QString serviceSiteName() { return QString::fromUtf8(NIMBORA_SERVICE_SITE_NAME); }
+QString portalHomeUrl() { return QStringLiteral("http://") + feedHost(); }
+QString programHomeUrl() { return QStringLiteral("http://") + programHost(); }
+QString serviceAlmanacPageUrl() { return QStringLiteral("http://") + serviceHost() + QStringLiteral("/ismeret-tar/naphold"); }
+QString portalSiteName() { return configured("NIMBORA_PORTAL_SITE_NAME", NIMBORA_PORTAL_SITE_NAME); }
+QString serviceSiteName() { return configured("NIMBORA_SERVICE_SITE_NAME", NIMBORA_SERVICE_SITE_NAME); }
 
 } // namespace nimbora

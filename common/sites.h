@@ -1,9 +1,15 @@
 #pragma once
-// The hosts and site names the widget uses. Set at build time
-// (see the top-level CMakeLists.txt).
+// The hosts and site names the widget uses. Set at build time (see the
+// top-level CMakeLists.txt); an environment variable of the same name
+// (NIMBORA_FEED_HOST, NIMBORA_PORTAL_SITE_NAME, NIMBORA_SERVICE_HOST,
+// NIMBORA_SERVICE_SITE_NAME, NIMBORA_PROGRAM_HOST) overrides each at run time.
 #include <QString>
 
 namespace nimbora {
+
+QString feedHost();          // the portal: feed and home page
+QString serviceHost();       // the meteorological service: almanac
+QString programHost();       // the program's home page
 
 QString feedUrlPrefix();      // "http://" host "/rss/localweather.php?varos="
 QString almanacUrlPrefix();   // "http://" host "/ismeret-tar/naphold/index.php?no=0&ful="

@@ -16,6 +16,7 @@ void X11Platform::applyShapeFromAlpha(QWidget *window, const QImage &picture)
     nimbora::applyShapeFromAlpha(window, picture);
 }
 void X11Platform::setSkipTaskbar(QWidget *window) { nimbora::setSkipTaskbar(window); }
+void X11Platform::setOnAllWorkspaces(QWidget *window) { nimbora::setOnAllWorkspaces(window); }
 void X11Platform::setWindowClass(QWidget *window, const QString &className)
 {
     nimbora::setWindowClass(window, className);

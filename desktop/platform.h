@@ -27,6 +27,8 @@ public:
     virtual void applyShapeFromAlpha(QWidget *window, const QImage &picture) = 0;
     // No taskbar or pager entry.
     virtual void setSkipTaskbar(QWidget *window) = 0;
+    // Shown on every workspace.
+    virtual void setOnAllWorkspaces(QWidget *window) = 0;
     // Gives one window an X window class of its own.
     virtual void setWindowClass(QWidget *window, const QString &className) = 0;
     virtual void activateWithFocus(QWidget *window) = 0;
@@ -44,6 +46,7 @@ public:
     int windowAlpha(const QWidget *window) const override;
     void applyShapeFromAlpha(QWidget *window, const QImage &picture) override;
     void setSkipTaskbar(QWidget *window) override;
+    void setOnAllWorkspaces(QWidget *window) override;
     void setWindowClass(QWidget *window, const QString &className) override;
     void activateWithFocus(QWidget *window) override;
     void openUrl(const QString &url) override;

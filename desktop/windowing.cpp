@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -28,7 +29,7 @@ namespace nimbora {
 namespace {
 
 const char *const AlphaProperty = "nimboraWindowAlpha";
-const char *const SkipTaskbarProperty = "nimboraSkipTaskbar";
+constexpr const char *StickyState = "_NET_WM_STATE_STICKY";
 
 // The region of the picture's pixels that `keep` accepts, in the picture's
 // device-independent pixels: a logical pixel stays when any of the device
@@ -64,30 +65,52 @@ QRegion regionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
     return region;
 }
 
-// Re-applies the no-taskbar states every time a window is shown: a window
-// manager drops _NET_WM_STATE when a window is withdrawn (hidden), and the
-// state must be in place before the window is mapped again. The show
-// event comes before the toolkit maps the window. Once the window is on
-// the screen the states are asked for once more: a window manager still
+// The window-manager states a window asks for (no taskbar, no pager, every
+// workspace), re-applied every time the window is shown: a window manager
+// drops _NET_WM_STATE and _NET_WM_DESKTOP when a window is withdrawn
+// (hidden), and they must be in place before the window is mapped again.
+// The show event comes before the toolkit maps the window. Once the window
+// is on the screen they are asked for once more: a window manager still
 // busy forgetting the window's last showing may have dropped them again.
-class SkipTaskbarKeeper : public QObject {
+class WindowStateKeeper : public QObject {
 public:
-    static SkipTaskbarKeeper *instance()
+    static void add(QWidget *window, const QByteArrayList &states)
     {
-        static QPointer<SkipTaskbarKeeper> keeper;
+        QByteArrayList wanted = window->property(StatesProperty).value<QByteArrayList>();
+        for (const QByteArray &s : states)
+            if (!wanted.contains(s))
+                wanted.append(s);
+        window->setProperty(StatesProperty, QVariant::fromValue(wanted));
+        window->installEventFilter(instance());
+        apply(window);
+    }
+
+private:
+    static WindowStateKeeper *instance()
+    {
+        static QPointer<WindowStateKeeper> keeper;
         if (!keeper)
-            keeper = new SkipTaskbarKeeper(QCoreApplication::instance());
+            keeper = new WindowStateKeeper(QCoreApplication::instance());
         return keeper;
     }
     static void apply(QWidget *window)
     {
         if (!window->testAttribute(Qt::WA_WState_Created))
             return;
-        x11::addNetWmStates(window->winId(), states());
+        const QByteArrayList states = window->property(StatesProperty).value<QByteArrayList>();
+        applyTo(window->winId(), states);
         if (QWindow *handle = window->windowHandle()) {
-            handle->setProperty(PendingProperty, true);
+            handle->setProperty(PendingProperty, QVariant::fromValue(states));
             handle->installEventFilter(instance());
         }
+    }
+    static void applyTo(WId window, const QByteArrayList &states)
+    {
+        x11::addNetWmStates(window, states);
+        // Not every window manager honours the sticky state; the workspace
+        // number "all" says the same in the older words of the protocol.
+        if (states.contains(StickyState))
+            x11::setNetWmDesktop(window, AllWorkspaces);
     }
 
 protected:
@@ -95,22 +118,23 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w->isWindow() && w->property(SkipTaskbarProperty).toBool())
+            if (w->isWindow() && w->property(StatesProperty).isValid())
                 apply(w);
         } else if (event->type() == QEvent::Expose && watched->isWindowType()) {
             auto *handle = static_cast<QWindow *>(watched);
-            if (handle->isExposed() && handle->property(PendingProperty).toBool()) {
-                handle->setProperty(PendingProperty, false);
-                x11::addNetWmStates(handle->winId(), states());
+            const QVariant pending = handle->property(PendingProperty);
+            if (handle->isExposed() && pending.isValid()) {
+                handle->setProperty(PendingProperty, QVariant());
+                applyTo(handle->winId(), pending.value<QByteArrayList>());
             }
         }
         return false;
     }
 
-private:
     using QObject::QObject;
-    static constexpr const char *PendingProperty = "nimboraSkipTaskbarPending";
-    static QByteArrayList states() { return {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}; }
+    static constexpr const char *StatesProperty = "nimboraNetWmStates";
+    static constexpr const char *PendingProperty = "nimboraNetWmStatesPending";
+    static constexpr quint32 AllWorkspaces = 0xFFFFFFFFu;
 };
 
 QScreen *screenNearest(QPoint point)
@@ -199,11 +223,14 @@ int windowAlpha(const QWidget *window)
 
 void setSkipTaskbar(QWidget *window)
 {
-    if (!window)
-        return;
-    window->setProperty(SkipTaskbarProperty, true);
-    window->installEventFilter(SkipTaskbarKeeper::instance());
-    SkipTaskbarKeeper::apply(window);
+    if (window)
+        WindowStateKeeper::add(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+void setOnAllWorkspaces(QWidget *window)
+{
+    if (window)
+        WindowStateKeeper::add(window, {StickyState});
 }
 
 void setWindowClassForNewWindows(const QString &className)
@@ -212,6 +239,51 @@ void setWindowClassForNewWindows(const QString &className)
     // name when it creates its first window. A display name is never set:
     // it would be appended to every window title.
     QCoreApplication::setApplicationName(className);
+}
+
+namespace {
+
+// Waits for the first native window (the toolkit has read the application
+// name for WM_CLASS by then), then renames the application.
+class ApplicationRenamer : public QObject {
+public:
+    static QString &pendingName()
+    {
+        static QString name;
+        return name;
+    }
+    static void install()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(new ApplicationRenamer(app));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                   == QPlatformSurfaceEvent::SurfaceCreated) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QCoreApplication::setApplicationName(pendingName());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+void setAccessibleApplicationName(const QString &name)
+{
+    ApplicationRenamer::pendingName() = name;
+    if (QCoreApplication::instance())
+        ApplicationRenamer::install();
+    else
+        qAddPreRoutine(ApplicationRenamer::install);
 }
 
 void setWindowClass(QWidget *window, const QString &className)

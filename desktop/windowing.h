@@ -37,10 +37,18 @@ int windowAlpha(const QWidget *window);
 
 // No taskbar or pager entry for this window.
 void setSkipTaskbar(QWidget *window);
+// The window shows on every workspace (the sticky state).
+void setOnAllWorkspaces(QWidget *window);
 
 // Sets the X window class of every window created from now on. Call before
 // the first window exists.
 void setWindowClassForNewWindows(const QString &className);
+
+// The name assistive technologies (screen readers) know the program by,
+// while the X window class stays what setWindowClassForNewWindows set: the
+// application name changes once the toolkit has taken the class from it,
+// that is when the first native window exists. Call before that.
+void setAccessibleApplicationName(const QString &name);
 
 // Gives one window its own X window class (the instance part stays), so
 // that it is not taken for the main window by findTopLevelWindow. The

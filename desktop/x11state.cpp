@@ -290,6 +290,30 @@ void addNetWmStates(unsigned long window, const QByteArrayList &states)
     XFlush(d);
 }
 
+void setNetWmDesktop(unsigned long window, quint32 desktop)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return;
+    const Atom netDesktop = XInternAtom(d, "_NET_WM_DESKTOP", False);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state != IsUnmapped) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = netDesktop;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(desktop);
+        e.xclient.data.l[1] = 1; // a normal application
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        const long value = long(desktop);
+        XChangeProperty(d, window, netDesktop, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&value), 1);
+    }
+    XFlush(d);
+}
+
 void setClassName(unsigned long window, const QByteArray &className)
 {
     Display *d = qtDisplay();

@@ -16,6 +16,11 @@ bool available();
 // on a mapped one asked of the window manager by a client message.
 void addNetWmStates(unsigned long window, const QByteArrayList &states);
 
+// Puts the window on a workspace (0xFFFFFFFF: all of them), through the
+// _NET_WM_DESKTOP property on an unmapped window and a request to the
+// window manager on a mapped one.
+void setNetWmDesktop(unsigned long window, quint32 desktop);
+
 // Replaces the class part of the window's WM_CLASS.
 void setClassName(unsigned long window, const QByteArray &className);
 

@@ -46,8 +46,8 @@ QByteArray sampleFeedDocument(const QString &place)
     doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     doc += "<rss version=\"2.0\">\r\n";
     doc += "  <channel>\r\n";
-    doc += "    <title>Id\xC5\x91k\xC3\xA9p - " + name + "</title>\r\n";
-    doc += "    <link>http://www.idokep.hu/</link>\r\n";
+    doc += "    <title>Id\xC5\x91j\xC3\xA1r\xC3\xA1s - " + name + "</title>\r\n";
+    doc += "    <link>http://www.idojaras.example.com/</link>\r\n";
     doc += "    <description>Aktu\xC3\xA1lis id\xC5\x91j\xC3\xA1r\xC3\xA1s</description>\r\n";
     doc += "    <item>\r\n";
     doc += "\t\t<varos>" + name + "</varos>\r\n";

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -65,6 +66,7 @@ void Tvarosok::buildControls()
     for (int k = 1; k <= 4; ++k) {
         QLabel *t = new QLabel(this);
         t->setObjectName(QStringLiteral("ImageFav%1").arg(k));
+        t->setAccessibleName(QStringLiteral("%1. kedvenc").arg(k)); // the place is in its tooltip
         t->setProperty(TagProperty, k);
         t->setGeometry(QRect(tilePos[k - 1], QSize(16, 16)));
         t->setCursor(Qt::PointingHandCursor);
@@ -101,6 +103,7 @@ void Tvarosok::buildControls()
 
     ComboBoxVaros = new AutoCompleteComboBox(this);
     ComboBoxVaros->setObjectName(QStringLiteral("ComboBoxVaros"));
+    ComboBoxVaros->lineEdit()->setAccessibleName(QStringLiteral("Település")); // a combo box reads as its text
     ComboBoxVaros->setGeometry(8, 8, 321, 21);
     ComboBoxVaros->setCursor(Qt::PointingHandCursor);
     ComboBoxVaros->setFont(tahomaFont(11, false));

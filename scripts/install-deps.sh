@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the widget, its tests and its demo need.
+# Installs every Debian package the widget, its tests, its demo and its
+# packaging checks need.
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -11,6 +12,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool trayer x11-utils x11-apps imagemagick xdg-utils
   fonts-crosextra-carlito fonts-wine fonts-dejavu-core
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -12,6 +12,8 @@ bash scripts/build.sh nimbora nimbora-fakeweb
 source scripts/fakeweb-env.sh
 FAKEWEB_PID=
 trap '[ -n "$FAKEWEB_PID" ] && kill "$FAKEWEB_PID" 2>/dev/null || true' EXIT
+# A signal ends the script through its exit trap too.
+trap 'exit 130' INT TERM HUP
 
 if [ "${NIMBORA_REAL_WEB:-0}" != 1 ]; then
   start_fakeweb build/nimbora-fakeweb
@@ -19,7 +21,10 @@ if [ "${NIMBORA_REAL_WEB:-0}" != 1 ]; then
 fi
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec build/nimbora "$@"
+  # Not exec: the sample server is stopped (exit trap) when the widget ends.
+  status=0
+  build/nimbora "$@" || status=$?
+  exit "$status"
 fi
 
 echo "No display: running under Xvfb and taking a screenshot."

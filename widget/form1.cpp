@@ -96,6 +96,7 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     // The native window exists (unmapped) from here on, so a second start
     // finds this widget during the start sequence's fetches too.
     m_platform.setSkipTaskbar(this);
+    m_platform.setOnAllWorkspaces(this);
     winId();
     m_platform.setWindowAlpha(this, 200);
 
@@ -343,8 +344,15 @@ QString TForm1::hint(Element e) const { return m_hints.value(e); }
 void TForm1::setHint(Element e, const QString &hint)
 {
     m_hints.insert(e, hint);
-    if (QWidget *w = m_elements.value(e))
+    if (QWidget *w = m_elements.value(e)) {
         w->setToolTip(plainTooltip(hint));
+        // A screen reader gets the hint as it is, not the tooltip's markup;
+        // a picture has no text of its own, so the hint is its name too.
+        const QString spoken = QString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        w->setAccessibleDescription(spoken);
+        if (!qobject_cast<GlowLabel *>(w))
+            w->setAccessibleName(spoken);
+    }
 }
 
 bool TForm1::isShown(Element e) const

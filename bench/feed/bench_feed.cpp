@@ -20,7 +20,7 @@ const QByteArray FeedDocument =
     "<rss version=\"2.0\">\r\n"
     "  <channel>\r\n"
     "    <title>Budapest I. ker</title>\r\n"
-    "    <link>http://www.idokep.hu/</link>\r\n"
+    "    <link>http://www.idojaras.example.com/</link>\r\n"
     "    <sky>321</sky>\r\n"
     "    <temp>-4.5</temp>\r\n"
     "    <pressure>1017</pressure>\r\n"

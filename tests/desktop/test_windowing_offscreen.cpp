@@ -142,8 +142,8 @@ TEST(Browser, OpenUrlHandsTheAddressOverUnchanged)
 {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-    const QString addresses[] = {QStringLiteral("http://www.idokep.hu"), QStringLiteral("http://www.idokep.hu/radar"),
-                                 QStringLiteral("http://www.met.hu/ismeret-tar/naphold")};
+    const QString addresses[] = {QStringLiteral("http://www.idojaras.example.com"), QStringLiteral("http://www.idojaras.example.com/radar"),
+                                 QStringLiteral("http://www.meteo.example.com/ismeret-tar/naphold")};
     for (const QString &a : addresses)
         OpenUrl(a);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));

@@ -394,6 +394,62 @@ TEST_F(XWindowTest, SkipTaskbarOnAShownWindowAsksTheWindowManager)
     EXPECT_TRUE(probe.viewable(w->winId()));
 }
 
+bool onAllWorkspaces(const XProbe &probe, unsigned long id)
+{
+    return probe.atoms(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_STICKY"))
+        || probe.cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFFul;
+}
+
+bool switchWorkspace(const XProbe &probe, int workspace)
+{
+    return xdotool({QStringLiteral("set_desktop"), QString::number(workspace)})
+        && waitUntil([&] { return probe.cardinal(probe.root(), "_NET_CURRENT_DESKTOP") == unsigned(workspace); });
+}
+
+// A window on every workspace stays on the screen while the user moves
+// between workspaces, after hiding and showing again too, and keeps its
+// no-taskbar rule; an ordinary window beside it goes with its workspace.
+TEST_F(XWindowTest, OnAllWorkspacesShowsOnEveryWorkspaceAndKeepsTheTaskbarRule)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitUntil([&] { return probe.cardinal(probe.root(), "_NET_NUMBER_OF_DESKTOPS") == 3ul; }));
+    ASSERT_TRUE(switchWorkspace(probe, 0));
+    QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    w.setWindowTitle(Title);
+    w.setGeometry(100, 100, 160, 120);
+    setSkipTaskbar(&w);
+    setOnAllWorkspaces(&w); // not even created yet
+    auto ordinary = shown(QStringLiteral("ordinary"), QRect(400, 100, 160, 120));
+    for (int round = 0; round < 2; ++round) {
+        w.show();
+        ASSERT_TRUE(waitUntil([&] { return probe.viewable(w.winId()); }));
+        EXPECT_TRUE(waitUntil([&] { return onAllWorkspaces(probe, w.winId()); }, 1000)) << "round " << round;
+        EXPECT_TRUE(skipsTaskbar(probe, w.winId())) << "round " << round;
+        for (int workspace : {1, 2, 0}) {
+            ASSERT_TRUE(switchWorkspace(probe, workspace));
+            EXPECT_TRUE(waitUntil([&] { return probe.viewable(w.winId()); }, 1000))
+                << "round " << round << ", workspace " << workspace;
+            EXPECT_TRUE(waitUntil([&] { return probe.viewable(ordinary->winId()) == (workspace == 0); }, 1000))
+                << "round " << round << ", workspace " << workspace;
+        }
+        w.hide();
+        ASSERT_TRUE(waitUntil([&] { return !probe.viewable(w.winId()); }));
+    }
+}
+
+TEST_F(XWindowTest, OnAllWorkspacesOnAShownWindowAsksTheWindowManager)
+{
+    ASSERT_TRUE(switchWorkspace(probe, 0));
+    auto w = shown(Title, QRect(100, 100, 160, 120), true);
+    ASSERT_FALSE(onAllWorkspaces(probe, w->winId()));
+    setOnAllWorkspaces(w.get());
+    EXPECT_TRUE(waitUntil([&] { return onAllWorkspaces(probe, w->winId()); }));
+    ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+    ASSERT_TRUE(switchWorkspace(probe, 1));
+    EXPECT_TRUE(waitUntil([&] { return probe.viewable(w->winId()); }, 1000));
+    ASSERT_TRUE(switchWorkspace(probe, 0));
+}
+
 TEST_F(XWindowTest, WorkAreaLeavesOutThePanel)
 {
     const QRect area = probe.workArea();

@@ -184,11 +184,11 @@ TEST_F(FakeWebTest, SampleRoutesAnswerFeedAndAlmanac)
 {
     serveSampleData(web);
     const QByteArray feed =
-        exchange(web.port(), "GET http://www.idokep.hu/rss/localweather.php?varos=Budapest%20I.%20ker HTTP/1.1\r\n\r\n");
+        exchange(web.port(), "GET http://www.idojaras.example.com/rss/localweather.php?varos=Budapest%20I.%20ker HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(feed.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(feed.endsWith(sampleFeedDocument("Budapest I. ker")));
     const QByteArray almanac =
-        exchange(web.port(), "GET http://www.met.hu/ismeret-tar/naphold/index.php?no=0&ful=5 HTTP/1.1\r\n\r\n");
+        exchange(web.port(), "GET http://www.meteo.example.com/ismeret-tar/naphold/index.php?no=0&ful=5 HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(almanac.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(almanac.endsWith(sampleAlmanacPage(QDate::currentDate())));
 }

@@ -25,6 +25,7 @@ public:
     int windowAlpha(const QWidget *window) const override { return m_alpha.value(window, 255); }
     void applyShapeFromAlpha(QWidget *, const QImage &picture) override { shapes.append(picture.size()); }
     void setSkipTaskbar(QWidget *window) override { skipTaskbar.append(window); }
+    void setOnAllWorkspaces(QWidget *window) override { allWorkspaces.append(window); }
     void setWindowClass(QWidget *, const QString &className) override { classes.append(className); }
     void activateWithFocus(QWidget *) override { ++activations; }
     void openUrl(const QString &url) override { openedUrls.append(url); }
@@ -32,6 +33,7 @@ public:
     QList<int> alphas;
     QList<QSize> shapes;
     QList<const QWidget *> skipTaskbar;
+    QList<const QWidget *> allWorkspaces;
     QStringList classes;
     int activations = 0;
     QStringList openedUrls;

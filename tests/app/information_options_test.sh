@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# --help and --version answer before the toolkit starts: without a display,
+# with status 0, without creating the settings or any file, wherever they
+# stand among the arguments. Anything else (a near miss too) starts the
+# widget, which without a display cannot start at all.
+set -u
+nimbora=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+    timeout 20 "$nimbora" "$@" >"$work/out" 2>"$work/err"
+}
+# arguments | pattern the first output line must match
+cases=(
+  "--help|^Usage: nimbora "
+  "-h|^Usage: nimbora "
+  "--version|^nimbora \(Nimbora\+\) [0-9]+\.[0-9]+"
+  "--debug --version|^nimbora \(Nimbora\+\) "
+  "--version --help|^nimbora \(Nimbora\+\) "
+  "--DEBUG --help|^Usage: nimbora "
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r args pattern <<<"$c"
+  read -ra argv <<<"$args"
+  run "${argv[@]}"
+  status=$?
+  first=$(head -n1 "$work/out")
+  if [ "$status" != 0 ]; then fail "$args: status $status ($(head -c 300 "$work/err"))"
+  elif ! grep -Eq "$pattern" <<<"$first"; then fail "$args: first line '$first'"
+  elif [ -s "$work/err" ]; then fail "$args: wrote to standard error: $(head -c 300 "$work/err")"
+  elif [ -n "$(ls -A "$work" | grep -v -x -e out -e err)" ]; then fail "$args: left files: $(ls -A "$work")"
+  else echo "ok: $args"; fi
+done
+grep -q 'NIMBORA_FEED_HOST' <(run --help; cat "$work/out") || fail "--help does not name the host variables"
+
+# Near misses are no information options: the widget tries to start and,
+# with no display, fails in the toolkit.
+for args in "--helpx" "--Version" "-version"; do
+  run "$args"
+  status=$?
+  if [ "$status" = 0 ] || grep -q '^Usage' "$work/out"; then fail "$args was taken for an information option"
+  else echo "ok: $args starts the widget"; fi
+  rm -rf "$work/home" "$work/config"
+done
+exit $((failures > 0))
