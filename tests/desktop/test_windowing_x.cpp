@@ -434,6 +434,9 @@ TEST_F(XWindowTest, OnAllWorkspacesShowsOnEveryWorkspaceAndKeepsTheTaskbarRule)
         }
         w.hide();
         ASSERT_TRUE(waitUntil([&] { return !probe.viewable(w.winId()); }));
+        // The window manager has let go of the window once it hands it back
+        // to the root window; a user never shows the widget again sooner.
+        ASSERT_TRUE(waitUntil([&] { return probe.parent(w.winId()) == probe.root(); }));
     }
 }
 
