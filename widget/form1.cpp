@@ -103,7 +103,13 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     m_cycle = std::make_unique<RefreshCycle>(*this, *this, *this, clock, transport, store);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The menu goes before the window's children: the icon forgets it and
+    // the actions it shows are still alive while it goes.
+    TrayIcon->setContextMenu(nullptr);
+    PopupMenuMain.reset();
+}
 
 void TForm1::start()
 {
@@ -220,9 +226,9 @@ QAction *TForm1::addItem(QMenu *menu, MenuItem item, const QString &caption, int
 
 void TForm1::buildMenu()
 {
-    PopupMenuMain = new QMenu(this);
+    PopupMenuMain = std::make_unique<QMenu>();
     PopupMenuMain->setObjectName(QStringLiteral("PopupMenuMain"));
-    QMenu *m = PopupMenuMain;
+    QMenu *m = PopupMenuMain.get();
     auto on = [this](QAction *a, void (TForm1::*handler)()) {
         connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
@@ -303,7 +309,12 @@ void TForm1::buildMenu()
     m->addSeparator();
     on(addItem(m, MenuItem::OptionKilepes, QStringLiteral("&Kilépés"), 6), &TForm1::OptionKilepesClick);
 
-    connect(PopupMenuMain, &QMenu::aboutToShow, this, [this] { PopupMenuMainPopUp(); });
+    connect(m, &QMenu::aboutToShow, this, [this] { PopupMenuMainPopUp(); });
+    // On X11 Qt opens the icon's menu before it reports the icon's
+    // activation, so the switch-off arrives after the menu switched the
+    // automatic pop-up on; whichever order they come in, it is on again
+    // once the menu closes.
+    connect(m, &QMenu::aboutToHide, this, [this] { m_autoPopup = true; });
 }
 
 void TForm1::buildTray()
@@ -311,7 +322,7 @@ void TForm1::buildTray()
     TrayIcon = new QSystemTrayIcon(this);
     m_trayHint = QString::fromUtf8(ApplicationTitle);
     TrayIcon->setToolTip(plainTooltip(m_trayHint));
-    TrayIcon->setContextMenu(PopupMenuMain);
+    TrayIcon->setContextMenu(PopupMenuMain.get());
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason r) { guarded([this, r] { TrayIconActivated(r); }); });
 }
@@ -474,6 +485,25 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *source = qobject_cast<QWidget *>(watched);
     if (!source || (source != this && source->window() != this))
         return QWidget::eventFilter(watched, event);
+    // The filter sees the pointer before Qt's own check for a disabled
+    // window: while a dialog or the about screen is open the widget ignores
+    // it, also a hover that would change the opacity the options dialog is
+    // previewing.
+    if (!isEnabled()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Leave:
+            return false;
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);

@@ -76,7 +76,7 @@ public:
     RefreshCycle &cycle() { return *m_cycle; }
     RefreshTimer &timer();
     QAction *menuItem(MenuItem item) const { return m_items.value(item); }
-    QMenu *popupMenu() const { return PopupMenuMain; }
+    QMenu *popupMenu() const { return PopupMenuMain.get(); }
     // The open box of showMessage, or null.
     QWidget *messageBox() const;
     QSystemTrayIcon *trayIcon() const { return TrayIcon; }
@@ -169,7 +169,11 @@ private:
     QHash<Element, PictureRef> m_pictures;
     QLabel *ImageBackground = nullptr;
     QHash<MenuItem, QAction *> m_items;
-    QMenu *PopupMenuMain = nullptr;
+    // Parentless, so that it neither follows the window's enabled state
+    // (the icon's menu works while a dialog is open, and Qt would re-enable
+    // the favourites entry with the window) nor shares its lifetime with the
+    // window's children.
+    std::unique_ptr<QMenu> PopupMenuMain;
     QMenu *m_favoritesMenu = nullptr;
     QSystemTrayIcon *TrayIcon = nullptr;
 

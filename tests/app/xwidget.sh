@@ -62,6 +62,18 @@ popup_menu() {
 
 no_popup_menu() { ! popup_menu; }
 
+# How many of the program's menus are open (a submenu is a window of its own).
+popup_menus_open() {
+  local w n=0
+  for w in $(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$w" | grep -q '^ *Parent window id: .*(the root window)' || continue
+    n=$((n + 1))
+  done
+  echo $n
+}
+submenu_open() { [ "$(popup_menus_open)" -ge 2 ]; }
+
 # Hides the widget as a user does: a real right-click on it opens its
 # menu, whose item "Tálcára" (mnemonic T) is chosen; waits until the
 # window is unmapped.
@@ -125,4 +137,33 @@ new_clients_windows_during() {
     grep -qx "$(client_of "$w")" <<<"$known" || echo "$w" >>"$out"
   done
   rm -f "$log"
+}
+
+# The notification-area icon's window: class TForm1, titled "TForm1",
+# 22 x 22, shown inside the panel.
+tray_icon_window() {
+  local w
+  for w in $(class_windows); do
+    [ "$(window_title "$w")" = TForm1 ] && [ "$(window_size "$w")" = 22x22 ] && is_viewable "$w" && echo "$w" && return 0
+  done
+  return 1
+}
+
+# The about screen's window while it is shown.
+about_screen_shown() {
+  local w
+  for w in $(class_windows); do
+    [ "$(window_title "$w")" = SplashScreen ] && is_viewable "$w" && echo "$w" && return 0
+  done
+  return 1
+}
+
+window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'; }
+
+# A real right-click in the middle of the window.
+right_click_on() {
+  local x y w h
+  read -r x y < <(window_origin "$1")
+  read -r w h < <(window_size "$1" | tr x ' ')
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
 }

@@ -12,8 +12,10 @@
 #include <QMessageBox>
 #include <QTextDocument>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace nimbora;
 using namespace nimbora::testing;
@@ -105,13 +107,100 @@ TEST_F(Window, AboutScreenDisablesTheWidgetUntilItIsClicked)
     EXPECT_TRUE(form->isEnabled());
 }
 
-TEST_F(Window, TrayMenuSwitchesTheAutomaticPopUpOffUntilTheMenuOpens)
+// A right-click on the tray icon opens the menu and reports the icon's
+// activation; on X11 Qt does the two in this order, elsewhere in the other.
+// Either way the widget's own right-click opens the menu afterwards.
+TEST_F(Window, TheWidgetsRightClickOpensTheMenuAfterTheTrayIconsWhateverTheOrder)
 {
-    EXPECT_TRUE(form->menuAutoPopup());
-    emit form->trayIcon()->activated(QSystemTrayIcon::Context);
-    EXPECT_FALSE(form->menuAutoPopup());
-    emit form->popupMenu()->aboutToShow();
-    EXPECT_TRUE(form->menuAutoPopup());
+    QMenu *menu = form->popupMenu();
+    QWidget *label = form->element(Element::LabelHom);
+    const struct {
+        const char *name;
+        bool menuFirst;
+    } orders[] = {{"menu, then activation (X11)", true}, {"activation, then menu", false}};
+    for (const auto &o : orders) {
+        if (!o.menuFirst)
+            emit form->trayIcon()->activated(QSystemTrayIcon::Context);
+        menu->popup(QPoint(500, 500));
+        if (o.menuFirst)
+            emit form->trayIcon()->activated(QSystemTrayIcon::Context);
+        ASSERT_TRUE(menu->isVisible()) << o.name;
+        menu->hide();
+
+        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(menu->isVisible()) << o.name;
+        menu->hide();
+    }
+}
+
+// Qt's menus follow the enabled state of the window they belong to and
+// re-enable their entry in the parent menu with it.
+TEST_F(Window, TheFavouritesEntryKeepsItsStateWhileTheWidgetIsDisabledAndEnabled)
+{
+    for (bool favourites : {false, true}) {
+        form->setFavoritesMenuEnabled(favourites);
+        form->setEnabled(false);
+        EXPECT_EQ(form->favoritesMenuEnabled(), favourites) << "disabled, favourites " << favourites;
+        form->setEnabled(true);
+        EXPECT_EQ(form->favoritesMenuEnabled(), favourites) << "enabled again, favourites " << favourites;
+    }
+}
+
+TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
+{
+    form->OptionNevjegyClick();
+    ASSERT_FALSE(form->isEnabled());
+    QMenu *menu = form->popupMenu();
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(menu->menuAction()->isEnabled());
+    menu->popup(QPoint(500, 500));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QRect item = menu->actionGeometry(form->menuItem(MenuItem::OptionNapHold));
+    const bool shown = form->isShown(Element::LabelNapkelte);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, item.center());
+    EXPECT_NE(form->isShown(Element::LabelNapkelte), shown);
+    EXPECT_FALSE(form->isEnabled());
+}
+
+// While the about screen or a dialog is open the widget does not answer
+// the pointer in any way.
+TEST_F(Window, TheDisabledWidgetIgnoresThePointer)
+{
+    form->move(300, 40);
+    QWidget *label = form->element(Element::LabelVaros);
+    const QString stored = storedLeft();
+    ASSERT_NE(stored, QStringLiteral("300"));
+    const struct {
+        const char *name;
+        std::function<void()> act;
+    } gestures[] = {
+        {"left click", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, 4)); }},
+        {"right click", [&] { QTest::mouseClick(label, Qt::RightButton, {}, QPoint(4, 4)); }},
+        {"double click", [&] { QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(4, 4)); }},
+        {"drag", [&] {
+             QTest::mousePress(label, Qt::LeftButton, {}, QPoint(4, 4));
+             QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), label->mapToGlobal(QPointF(40, 30)),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(label, &move);
+             QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(40, 30));
+         }},
+        {"hover and leave", [&] {
+             QTest::mouseMove(label, QPoint(20, 10));
+             QEvent leave(QEvent::Leave);
+             QCoreApplication::sendEvent(label, &leave);
+         }},
+    };
+    form->OptionNevjegyClick();
+    ASSERT_FALSE(form->isEnabled());
+    platform.setWindowAlpha(form, 77); // what the options dialog may be previewing
+    for (const auto &g : gestures) {
+        g.act();
+        EXPECT_EQ(form->pos(), QPoint(300, 40)) << g.name;
+        EXPECT_EQ(storedLeft(), stored) << g.name;
+        EXPECT_TRUE(platform.openedUrls.isEmpty()) << g.name;
+        EXPECT_FALSE(form->popupMenu()->isVisible()) << g.name;
+        EXPECT_EQ(platform.windowAlpha(form), 77) << g.name;
+    }
 }
 
 TEST_F(Window, MenuCarriesEveryItemWithItsCaption)
