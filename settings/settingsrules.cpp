@@ -4,9 +4,11 @@
 
 namespace nimbora {
 
+// The sums are taken wide: a stored position near the end of the int range
+// must still count as past the edge, not wrap round.
 int repairLeft(int left, int width, int desktopWidth)
 {
-    if (left + width > desktopWidth)
+    if (qint64(left) + width > desktopWidth)
         left = desktopWidth - width;
     if (left < 0)
         left = 0;
@@ -15,7 +17,7 @@ int repairLeft(int left, int width, int desktopWidth)
 
 int repairTop(int top, int height, int workAreaHeight)
 {
-    if (top + height > workAreaHeight)
+    if (qint64(top) + height > workAreaHeight)
         top = workAreaHeight - height;
     if (top < 0)
         top = 0;

@@ -56,7 +56,11 @@ ReadResult readFile(const QString &path, qint64 limit, QByteArray *bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadResult::Unreadable;
-    *bytes = file.read(limit + 1);
+    // Judged by its size before any byte is read, and once more after, in
+    // case it grew meanwhile.
+    if (file.size() > limit)
+        return ReadResult::TooLarge;
+    *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ReadResult::Unreadable;
     if (bytes->size() > limit) {

@@ -23,6 +23,7 @@ TEST(SettingsRules, RepairLeftPullsTheWindowOntoTheDesktop)
         {-40, 160, 1920, 0},
         {3000, 160, 3840, 3000}, // two monitors: the virtual desktop's width
         {50, 160, 100, 0},       // desktop narrower than the window: left edge wins
+        {2147483647, 160, 1920, 1760}, // the largest stored position is still past the edge
     };
     for (const auto &c : cases)
         EXPECT_EQ(repairLeft(c.position, c.size, c.limit), c.expected)
@@ -38,6 +39,7 @@ TEST(SettingsRules, RepairTopPullsTheWindowIntoTheWorkArea)
         {0, 120, 1040, 0},
         {-3, 120, 1040, 0},
         {-500, 120, 1040, 0},
+        {2147483647, 120, 1040, 920},
         {10, 120, 100, 0}, // work area lower than the window: top edge wins
     };
     for (const auto &c : cases)

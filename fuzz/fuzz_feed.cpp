@@ -1,0 +1,38 @@
+// The feed reader on a body as fetched: lines, normalisation, ParseWeather
+// on a display that only remembers.
+#include "common/errors.h"
+#include "common/memorydisplay.h"
+#include "common/refreshtimer.h"
+#include "feed/feed.h"
+#include "fuzz/support.h"
+#include "net/textlines.h"
+
+using namespace nimbora;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::initialise(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ProgramState state;
+    MemoryDisplay display;
+    RefreshTimer timer(60000, false);
+    Context ctx{state, display, timer};
+    state.Varos = QStringLiteral("Budapest I. ker");
+    LineList &lines = weatherLines(state);
+    LinesFromBytes(fuzz::bytesOf(data, size), lines);
+    normaliseFeedLines(lines);
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
+            fuzz::fail("a blank survived the normalisation", line);
+    }
+    try {
+        ParseWeather(ctx);
+    } catch (const Error &) {
+        // Reported to the user by the refresh cycle; not a fault here.
+    }
+    return 0;
+}
