@@ -125,12 +125,9 @@ bool replaceFile(const QString &target, const QByteArray &content)
         ::unlink(pattern.constData());
         return false;
     }
-    // The rename itself reaches the disk with the directory.
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The directory is not synced: a crash before the rename reaches the
+    // disk leaves the old file, which is allowed, and a sync of the
+    // directory costs more than the rest of the save together.
     return true;
 }
 
