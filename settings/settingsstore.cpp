@@ -57,7 +57,11 @@ ReadResult readFile(const QString &path, qint64 limit, QByteArray *bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadResult::Unreadable;
-    *bytes = file.read(limit + 1);
+    // Judged by its size before any byte is read, and once more after, in
+    // case it grew meanwhile.
+    if (file.size() > limit)
+        return ReadResult::TooLarge;
+    *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ReadResult::Unreadable;
     if (bytes->size() > limit) {
@@ -122,12 +126,9 @@ bool replaceFile(const QString &target, const QByteArray &content)
         ::unlink(pattern.constData());
         return false;
     }
-    // The rename itself reaches the disk with the directory.
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The directory is not synced: a crash before the rename reaches the
+    // disk leaves the old file, which is allowed, and a sync of the
+    // directory costs more than the rest of the save together.
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "storefile.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace nimbora {
@@ -151,6 +152,10 @@ bool unescapedValue(QByteArrayView bytes, QString &text)
     qsizetype i = 0;
     qsizetype chopLimit = 0;
     bool cutShort = false; // a backslash ends the value: nothing is chopped
+    // One decoder for the whole value, as QSettings reads it: a character
+    // whose bytes an escape splits still decodes, and a byte-order mark is
+    // dropped only at the very start.
+    QStringDecoder utf8(QStringDecoder::Utf8);
     const auto skipBlanks = [&] {
         while (i < size && (bytes[i] == ' ' || bytes[i] == '\t'))
             ++i;
@@ -228,7 +233,7 @@ bool unescapedValue(QByteArrayView bytes, QString &text)
         qsizetype j = i + 1;
         while (j < size && bytes[j] != '\\' && bytes[j] != '"' && bytes[j] != ',')
             ++j;
-        text += QString::fromUtf8(bytes.sliced(i, j - i));
+        text += utf8.decode(bytes.sliced(i, j - i));
         i = j;
     }
     if (!quoted && !cutShort)
@@ -333,7 +338,9 @@ void appendEscapedText(const QString &value, QByteArray &out)
         if (escape) {
             flushRun(i);
             out += escape;
-        } else if (c <= 0x1F) {
+        } else if (c <= 0x1F || c == 0xFEFF) {
+            // A byte-order mark written as it is would vanish on reading
+            // when it comes first.
             flushRun(i);
             out += "\\x" + QByteArray::number(c, 16);
             escapeNextIfHex = true;

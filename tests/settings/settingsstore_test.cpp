@@ -40,6 +40,11 @@ const Values emptyPlace = eleven({"0", "0", "255", "", "3", "1", "", "", "", "",
 // Texts that the file format must quote or escape.
 const Values awkward = eleven({"1", "2", "3", " Szeged ", "4", "5", "a, b", "@at", "x=y;z #c",
                                "\"idéző\" \\ %1 \tő", "új\nsor"});
+// Characters that the reading drops or merges unless written escaped: a
+// byte-order mark first and after an escape, a control character before
+// hex digits.
+const Values slippery = eleven({"1", "2", "3", "\xEF\xBB\xBFelso", "4", "5", "a\x01" "b\xEF\xBB\xBF" "c",
+                                "\x01" "7", "x\\", "end\\", "\xEF\xBB\xBF"});
 
 Values readAll(const SettingsStore &store)
 {
@@ -108,6 +113,7 @@ TEST_F(SettingsStoreTest, SaveAndOpenKeepAllElevenValues)
         {"Hungarian names", hungarian},
         {"empty place", emptyPlace},
         {"awkward texts", awkward},
+        {"slippery texts", slippery},
     };
     for (const auto &[label, values] : cases) {
         SCOPED_TRACE(label);

@@ -1,0 +1,42 @@
+// The feed reader on a body as fetched: lines, normalisation, ParseWeather
+// on a display that only remembers.
+#include "common/errors.h"
+#include "common/refreshtimer.h"
+#include "feed/feed.h"
+#include "fuzz/support.h"
+#include "net/textlines.h"
+#include "tests/support/manualclock.h"
+#include "tests/support/memorydisplay.h"
+#include "tests/support/scriptedtransport.h"
+
+using namespace nimbora;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::initialise(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ProgramState state;
+    MemoryDisplay display;
+    testing::ManualClock clock;
+    RefreshTimer timer(clock, 60000, false);
+    testing::ScriptedTransport transport;
+    Context ctx{state, display, timer, clock, transport};
+    state.Varos = QStringLiteral("Budapest I. ker");
+    LineList &lines = weatherLines(state);
+    LinesFromBytes(fuzz::bytesOf(data, size), lines);
+    normaliseFeedLines(lines);
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
+            fuzz::fail("a blank survived the normalisation", line);
+    }
+    try {
+        ParseWeather(ctx);
+    } catch (const Error &) {
+        // Reported to the user by the refresh cycle; not a fault here.
+    }
+    return 0;
+}

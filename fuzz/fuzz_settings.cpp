@@ -1,0 +1,171 @@
+// The settings file: its reading (as text and through the load the program
+// runs at start), the writing of one value read back, and the repair rules
+// on whatever it gives.
+#include "common/convert.h"
+#include "common/errors.h"
+#include "fuzz/support.h"
+#include "settings/settings.h"
+#include "settings/settingsstore.h"
+#include "settings/storefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
+using namespace nimbora;
+
+namespace {
+
+bool survivesUtf8(const QString &text)
+{
+    return QString::fromUtf8(text.toUtf8()) == text;
+}
+
+int intAt(const QByteArray &bytes, qsizetype at)
+{
+    int value = 0;
+    if (at + qsizetype(sizeof value) <= bytes.size())
+        std::memcpy(&value, bytes.constData() + at, sizeof value);
+    return value;
+}
+
+void checkRules(const QByteArray &bytes)
+{
+    const int left = intAt(bytes, 0), width = intAt(bytes, 4), desktop = intAt(bytes, 8);
+    const int top = intAt(bytes, 12), height = intAt(bytes, 16), workArea = intAt(bytes, 20);
+    // The window is never larger than the screen in use; the values that
+    // come from the file are free.
+    const int w = qBound(0, width, 10000), dw = qBound(w, desktop, 100000);
+    const int h = qBound(0, height, 10000), wa = qBound(h, workArea, 100000);
+    const int l = repairLeft(left, w, dw);
+    if (l < 0 || l + w > dw)
+        fuzz::fail("repairLeft left the window off the desktop");
+    const int t = repairTop(top, h, wa);
+    if (t < 0 || t + h > wa)
+        fuzz::fail("repairTop left the window off the work area");
+    const int theme = repairTheme(intAt(bytes, 24));
+    if (theme != 1 && theme != 2)
+        fuzz::fail("repairTheme gave another theme");
+}
+
+// What the store gives for a name: its text, nothing, or a refusal.
+struct Stored {
+    std::optional<QString> text;
+    bool refused = false;
+};
+
+Stored storedAs(const SettingsStore &store, const QString &name)
+{
+    try {
+        return {store.value(name), false};
+    } catch (const Error &) {
+        return {std::nullopt, true};
+    }
+}
+
+// The load against the store read on its own: every value is the stored
+// one or, when missing or not converting, the default, and each refusal
+// is one message.
+void checkLoad(const QString &path, const LoadedSettings &loaded)
+{
+    SettingsStore store(path);
+    const bool opened = store.open();
+    int failures = store.problem() == SettingsStore::Problem::None ? 0 : 1;
+    auto intOf = [&](const char *name) -> std::optional<int> {
+        const Stored s = opened ? storedAs(store, QString::fromLatin1(name)) : Stored{};
+        if (s.refused)
+            ++failures;
+        if (!s.text)
+            return std::nullopt;
+        try {
+            return StrToInt(*s.text);
+        } catch (const ConvertError &) {
+            ++failures;
+            return std::nullopt;
+        }
+    };
+    auto textOf = [&](const QString &name) -> std::optional<QString> {
+        const Stored s = opened ? storedAs(store, name) : Stored{};
+        if (s.refused)
+            ++failures;
+        return s.text;
+    };
+
+    if (loaded.varos != textOf(QStringLiteral("varos")).value_or(QString::fromUtf8(DefaultVaros)))
+        fuzz::fail("varos differs from the stored text", loaded.varos);
+    if (loaded.windowLeft != intOf("window_left") || loaded.windowTop != intOf("window_top"))
+        fuzz::fail("the window's place differs from the stored one");
+    if (loaded.startCount != intOf("startcount").value_or(0))
+        fuzz::fail("startcount differs from the stored one");
+    if (loaded.transparency != intOf("transparency").value_or(DefaultTransparency))
+        fuzz::fail("transparency differs from the stored one");
+    if (loaded.theme != intOf("theme").value_or(DefaultTheme))
+        fuzz::fail("theme differs from the stored one");
+    for (int k = 1; k <= 4; ++k) {
+        if (loaded.favorites[k - 1] != textOf(QStringLiteral("favorite%1").arg(k)).value_or(QString()))
+            fuzz::fail("a favourite differs from the stored text", loaded.favorites[k - 1]);
+    }
+    const Stored nap = opened ? storedAs(store, QStringLiteral("napholdmenu")) : Stored{};
+    if (nap.refused)
+        ++failures;
+    if (loaded.napHold != napHoldMenu(nap.text))
+        fuzz::fail("napholdmenu differs from the stored text");
+    if (loaded.errors.size() != failures)
+        fuzz::fail("not one message per value that failed", loaded.errors.join(QLatin1Char('|')));
+    for (const QString &message : loaded.errors) {
+        if (message.isEmpty())
+            fuzz::fail("an empty message");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::initialise(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const StoreText text = readStoreText(bytes);
+    for (const StoreLine &line : text.lines) {
+        // The store writes only its own names, never one holding "/" (a
+        // group, which reads back as a backslash escape).
+        if (!line.text || line.key.contains(QLatin1Char('/')) || !survivesUtf8(line.key)
+            || !survivesUtf8(*line.text))
+            continue;
+        const StoreText back = readStoreText(storeLineText(line.key, *line.text));
+        if (back.damaged || back.lines.size() != 1 || back.lines.at(0).key != line.key
+            || back.lines.at(0).text != line.text)
+            fuzz::fail("a written value does not read back",
+                       QString::fromLatin1(storeLineText(line.key, *line.text).toHex(' ')) + QStringLiteral(" from ")
+                           + QString::fromLatin1(line.text->toUtf8().toHex(' ')) + QStringLiteral(" read as ")
+                           + (back.lines.isEmpty() || !back.lines.at(0).text
+                                  ? QStringLiteral("nothing")
+                                  : QString::fromLatin1(back.lines.at(0).text->toUtf8().toHex(' '))));
+    }
+
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Nimbora2.conf"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            fuzz::fail("cannot write the scratch file");
+    }
+    SettingsStore store(path);
+    LoadedSettings loaded;
+    try {
+        loaded = loadSettings(store);
+    } catch (const Error &e) {
+        fuzz::fail("the load let an error out", e.message());
+    }
+    checkLoad(path, loaded);
+    // Backups of damaged files pile up here otherwise.
+    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("*.bak*")}, QDir::Files))
+        QFile::remove(dir.filePath(name));
+    checkRules(bytes);
+    return 0;
+}
