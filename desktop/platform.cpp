@@ -3,6 +3,7 @@
 #include "windowing.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace nimbora {
 
@@ -28,6 +29,13 @@ void moveSnapped(Platform &platform, QWidget *window, QPoint topLeft)
 {
     const QRect area = platform.workAreaAt(window->geometry().center());
     window->move(snapToWorkArea(topLeft, window->size(), area, SnapDistance));
+    // A native window made before its first placement stands at 0,0 and
+    // counts as placed by nobody: a move to 0,0 changes nothing, no
+    // position hint is written, and the window manager puts the window
+    // where it likes. Saying the position to the native window makes it
+    // the program's choice, whether or not it moved.
+    if (QWindow *native = window->windowHandle())
+        native->setPosition(window->pos());
 }
 
 } // namespace nimbora
