@@ -570,7 +570,7 @@ void TForm1::FormMouseUp(Qt::MouseButton button, QPoint globalPos)
 
 void TForm1::FormMouseLeave()
 {
-    m_platform.setWindowAlpha(this, state().Transparency & 0xFF);
+    m_platform.setWindowAlpha(this, idleOpacity(state().Transparency));
     update();
 }
 
