@@ -10,6 +10,8 @@ namespace nimbora {
 QRect X11Platform::workAreaAt(QPoint point) const { return nimbora::workAreaAt(point); }
 int X11Platform::virtualDesktopWidth() const { return nimbora::virtualDesktopWidth(); }
 int X11Platform::primaryWorkAreaHeight() const { return nimbora::primaryWorkAreaHeight(); }
+QList<QRect> X11Platform::monitorGeometries() const { return nimbora::monitorGeometries(); }
+QRect X11Platform::primaryWorkArea() const { return nimbora::primaryWorkArea(); }
 void X11Platform::setWindowAlpha(QWidget *window, int alpha) { nimbora::setWindowAlpha(window, alpha); }
 int X11Platform::windowAlpha(const QWidget *window) const { return nimbora::windowAlpha(window); }
 void X11Platform::applyShapeFromAlpha(QWidget *window, const QImage &picture)
