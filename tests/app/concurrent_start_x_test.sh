@@ -40,8 +40,15 @@ starts() {
     [ "$gap" = 0 ] || sleep "$gap"
   done
   wait_for_widget >/dev/null || fail "$what: no single widget showed ($(widget_count) widgets)"
+  # All but the widget end; waited for together, bounded.
+  at_most_one_running() {
+    local p n=0
+    for p in "${pids[@]}"; do running "$p" && n=$((n + 1)); done
+    ((n <= 1))
+  }
+  wait_until 25 at_most_one_running
   for pid in "${pids[@]}"; do
-    if wait_until 25 sh -c "! kill -0 $pid 2>/dev/null"; then
+    if ! running "$pid"; then
       wait "$pid"
       status=$?
       [ "$status" = 0 ] || fail "$what: a start that handed over ended with $status"
