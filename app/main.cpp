@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/platform.h"
 #include "app/program.h"
+#include "app/singleinstance.h"
 #include "common/clock.h"
 #include "common/convert.h"
 #include "common/sites.h"
@@ -25,10 +26,15 @@ int main(int argc, char *argv[])
     // must be in force before any window of ours exists.
     setWindowClassForNewWindows(QStringLiteral("TForm1"));
     setAccessibleApplicationName(QString::fromUtf8(ApplicationTitle));
-    if (const unsigned long running = findTopLevelWindow(QStringLiteral("TForm1"), QString::fromUtf8(ApplicationTitle))) {
-        bringToForeground(running);
+    SettingsStore store;
+    const RunningWidget running{
+        [] { return findTopLevelWindow(QStringLiteral("TForm1"), QString::fromUtf8(ApplicationTitle)); },
+        bringToForeground,
+    };
+    // Declared before the application: the lock goes only after the window.
+    const StartClaim claim = claimWidget(widgetLockPath(store.filePath()), running, std::chrono::seconds(20));
+    if (!claim.becomeWidget)
         return 0;
-    }
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
@@ -40,7 +46,6 @@ int main(int argc, char *argv[])
     X11Platform platform;
     SystemClock clock;
     CurlTransport transport;
-    SettingsStore store;
     Program program({platform, clock, transport, &store});
     program.start();
     app.exec();

@@ -19,4 +19,10 @@ const QString &ProgramState::favorite(int k) const
     return const_cast<ProgramState *>(this)->favorite(k);
 }
 
+int idleOpacity(int transparency)
+{
+    const int low = transparency & 0xFF;
+    return low < MinOpacity ? MinOpacity : low;
+}
+
 } // namespace nimbora

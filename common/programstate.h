@@ -7,6 +7,16 @@
 
 namespace nimbora {
 
+// The lowest opacity the options dialog's slider can set. The idle opacity
+// never goes below it: a hand-edited Transparency of 0 or 256 would leave
+// nothing of the widget to see or to find again.
+inline constexpr int MinOpacity = 1;
+inline constexpr int MaxOpacity = 255;
+
+// The window's opacity once the pointer has left it: Transparency as an
+// 8-bit opacity (its low eight bits), at least MinOpacity.
+int idleOpacity(int transparency);
+
 struct ProgramState {
     QString Varos;
     QString Favorite1, Favorite2, Favorite3, Favorite4;

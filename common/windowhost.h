@@ -2,7 +2,9 @@
 // What the start sequence and the settings sequences ask of the widget's
 // window beyond its display elements: where it stands, the desktop it
 // stands on, the sun-and-moon switch, the tray icon and the about screen.
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace nimbora {
@@ -18,6 +20,10 @@ public:
     // Width of the whole virtual desktop; height of the primary work area.
     virtual int desktopWidth() const = 0;
     virtual int workAreaHeight() const = 0;
+    // The monitors' rectangles on the virtual desktop, and the work area
+    // of the primary one.
+    virtual QList<QRect> monitors() const = 0;
+    virtual QRect primaryWorkArea() const = 0;
 
     // The menu item OptionNapHold's check mark, and the four rise-and-set
     // labels shown with it.

@@ -3,12 +3,15 @@
 #include "windowing.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace nimbora {
 
 QRect X11Platform::workAreaAt(QPoint point) const { return nimbora::workAreaAt(point); }
 int X11Platform::virtualDesktopWidth() const { return nimbora::virtualDesktopWidth(); }
 int X11Platform::primaryWorkAreaHeight() const { return nimbora::primaryWorkAreaHeight(); }
+QList<QRect> X11Platform::monitorGeometries() const { return nimbora::monitorGeometries(); }
+QRect X11Platform::primaryWorkArea() const { return nimbora::primaryWorkArea(); }
 void X11Platform::setWindowAlpha(QWidget *window, int alpha) { nimbora::setWindowAlpha(window, alpha); }
 int X11Platform::windowAlpha(const QWidget *window) const { return nimbora::windowAlpha(window); }
 void X11Platform::applyShapeFromAlpha(QWidget *window, const QImage &picture)
@@ -28,6 +31,13 @@ void moveSnapped(Platform &platform, QWidget *window, QPoint topLeft)
 {
     const QRect area = platform.workAreaAt(window->geometry().center());
     window->move(snapToWorkArea(topLeft, window->size(), area, SnapDistance));
+    // A native window made before its first placement stands at 0,0 and
+    // counts as placed by nobody: a move to 0,0 changes nothing, no
+    // position hint is written, and the window manager puts the window
+    // where it likes. Saying the position to the native window makes it
+    // the program's choice, whether or not it moved.
+    if (QWindow *native = window->windowHandle())
+        native->setPosition(window->pos());
 }
 
 } // namespace nimbora

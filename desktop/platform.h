@@ -2,6 +2,7 @@
 // What the widget's window asks of the window system, as one interface: the
 // program uses the X11 layer; offscreen tests record what was asked.
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,9 @@ public:
     virtual QRect workAreaAt(QPoint point) const = 0;
     virtual int virtualDesktopWidth() const = 0;
     virtual int primaryWorkAreaHeight() const = 0;
+    // The monitors' rectangles on the virtual desktop.
+    virtual QList<QRect> monitorGeometries() const = 0;
+    virtual QRect primaryWorkArea() const = 0;
 
     // Whole-window opacity 0 ... 255.
     virtual void setWindowAlpha(QWidget *window, int alpha) = 0;
@@ -42,6 +46,8 @@ public:
     QRect workAreaAt(QPoint point) const override;
     int virtualDesktopWidth() const override;
     int primaryWorkAreaHeight() const override;
+    QList<QRect> monitorGeometries() const override;
+    QRect primaryWorkArea() const override;
     void setWindowAlpha(QWidget *window, int alpha) override;
     int windowAlpha(const QWidget *window) const override;
     void applyShapeFromAlpha(QWidget *window, const QImage &picture) override;

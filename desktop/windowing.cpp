@@ -175,6 +175,20 @@ int primaryWorkAreaHeight()
     return s ? s->availableGeometry().height() : 0;
 }
 
+QList<QRect> monitorGeometries()
+{
+    QList<QRect> rects;
+    for (const QScreen *s : QGuiApplication::screens())
+        rects.append(s->geometry());
+    return rects;
+}
+
+QRect primaryWorkArea()
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
 void moveSnapped(QWidget *window, QPoint topLeft)
 {
     if (!window)

@@ -2,6 +2,7 @@
 // Window-manager behaviour the widget expects, on X11 (and harmless no-ops
 // on other Qt platforms such as offscreen).
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,6 +22,9 @@ QRect workAreaAt(QPoint point);
 // Width of the whole virtual desktop; height of the primary work area.
 int virtualDesktopWidth();
 int primaryWorkAreaHeight();
+// The monitors' rectangles on the virtual desktop; the primary work area.
+QList<QRect> monitorGeometries();
+QRect primaryWorkArea();
 
 // Moves a top-level window with its size unchanged, through the snapping.
 void moveSnapped(QWidget *window, QPoint topLeft);

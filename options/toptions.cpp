@@ -69,7 +69,7 @@ void TOptions::buildControls()
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setAccessibleName(Label1->text());
     TrackBar1->setGeometry(8, 24, 150, 25);
-    TrackBar1->setRange(1, 255);
+    TrackBar1->setRange(MinOpacity, MaxOpacity);
     TrackBar1->setValue(1);
     TrackBar1->setTickInterval(26);
     TrackBar1->setTickPosition(QSlider::TicksBelow);

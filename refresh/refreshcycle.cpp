@@ -235,6 +235,12 @@ void RefreshCycle::LoadSettings()
     m_window.placeAt(QPoint(repairLeft(at.x(), size.width(), m_window.desktopWidth()), at.y()));
     m_window.placeAt(QPoint(m_window.position().x(),
                             repairTop(m_window.position().y(), size.height(), m_window.workAreaHeight())));
+    // The rules above know one desktop width and one work-area height; on
+    // monitors of different sizes they can leave the widget where no
+    // monitor shows it.
+    const QPoint shown = repairOffMonitors(m_window.position(), size, m_window.monitors(), m_window.primaryWorkArea());
+    if (shown != m_window.position())
+        m_window.placeAt(shown);
     m_state.Theme = repairTheme(m_state.Theme);
 
     if (loaded.napHold != NapHoldMenu::Leave)

@@ -2,6 +2,10 @@
 // The eleven stored values as one typed value: their names, their defaults,
 // how the stored texts convert and how the window's place is repaired. The
 // only place that spells a value's name.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -66,6 +70,10 @@ QStringList settingsNames();
 int repairLeft(int left, int width, int desktopWidth);
 // The same for the top against the primary work area's height.
 int repairTop(int top, int height, int workAreaHeight);
+// A window whose rectangle meets none of the monitors goes to the top-right
+// corner of the primary work area; one that shows on a monitor, even in
+// part, stays. With no monitors known nothing moves.
+QPoint repairOffMonitors(QPoint topLeft, QSize size, const QList<QRect> &monitors, const QRect &primaryWorkArea);
 // A theme other than 1 or 2 becomes 1.
 int repairTheme(int theme);
 

@@ -2,6 +2,8 @@
 #include "common/convert.h"
 #include "common/errors.h"
 
+#include <algorithm>
+
 namespace nimbora {
 
 // The sums are taken in 64 bits: a hand-edited position near the int limit
@@ -22,6 +24,15 @@ int repairTop(int top, int height, int workAreaHeight)
     if (top < 0)
         top = 0;
     return top;
+}
+
+QPoint repairOffMonitors(QPoint topLeft, QSize size, const QList<QRect> &monitors, const QRect &primaryWorkArea)
+{
+    const QRect window(topLeft, size);
+    if (monitors.isEmpty()
+        || std::any_of(monitors.begin(), monitors.end(), [&](const QRect &m) { return m.intersects(window); }))
+        return topLeft;
+    return QPoint(primaryWorkArea.x() + primaryWorkArea.width() - size.width(), primaryWorkArea.y());
 }
 
 int repairTheme(int theme)

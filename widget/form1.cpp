@@ -437,6 +437,8 @@ void TForm1::OptionKedvencClick(int tag)
 void TForm1::placeAt(QPoint topLeft) { moveSnapped(m_platform, this, topLeft); }
 int TForm1::desktopWidth() const { return m_platform.virtualDesktopWidth(); }
 int TForm1::workAreaHeight() const { return m_platform.primaryWorkAreaHeight(); }
+QList<QRect> TForm1::monitors() const { return m_platform.monitorGeometries(); }
+QRect TForm1::primaryWorkArea() const { return m_platform.primaryWorkArea(); }
 bool TForm1::sunMoonShown() const { return menuItem(MenuItem::OptionNapHold)->isChecked(); }
 
 void TForm1::setSunMoonShown(bool shown)
@@ -570,7 +572,7 @@ void TForm1::FormMouseUp(Qt::MouseButton button, QPoint globalPos)
 
 void TForm1::FormMouseLeave()
 {
-    m_platform.setWindowAlpha(this, state().Transparency & 0xFF);
+    m_platform.setWindowAlpha(this, idleOpacity(state().Transparency));
     update();
 }
 

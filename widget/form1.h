@@ -121,6 +121,8 @@ public:
     void placeAt(QPoint topLeft) override;
     int desktopWidth() const override;
     int workAreaHeight() const override;
+    QList<QRect> monitors() const override;
+    QRect primaryWorkArea() const override;
     bool sunMoonShown() const override;
     void setSunMoonShown(bool shown) override;
     void showTrayIcon() override;

@@ -13,7 +13,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Positions read as x,y in failure messages.
+void PrintTo(const QPoint &p, std::ostream *os) { *os << p.x() << ',' << p.y(); }
 
 using namespace nimbora;
 using namespace nimbora::testing;
@@ -361,6 +366,41 @@ TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
     EXPECT_TRUE(window.sunMoonShown());
     EXPECT_TRUE(display.isShown(Element::LabelNapkelte));
     EXPECT_EQ(window.startCounts, QList<int>{42});
+}
+
+// Two monitors of different heights, bottoms aligned: the primary 1920 x
+// 1080 with a 40 px panel at the bottom, and a 1280 x 720 one to its right
+// whose top is 360 px lower. The virtual desktop's top-right corner, where
+// the default position points, lies on neither.
+TEST_F(RefreshCycleTest, AWidgetThatWouldShowOnNoMonitorGoesToThePrimaryTopRightCorner)
+{
+    const struct {
+        const char *what;
+        std::optional<QPoint> stored;
+        QPoint expected;
+    } cases[] = {
+        {"first start: the default corner is on no monitor", std::nullopt, {1760, 0}},
+        {"stored above the lower monitor", QPoint(2500, 100), {1760, 0}},
+        {"stored past the right edge, pulled back above the lower monitor", QPoint(5000, 200), {1760, 0}},
+        {"stored on the lower monitor", QPoint(2500, 400), {2500, 400}},
+        {"stored on the primary monitor", QPoint(300, 200), {300, 200}},
+        {"stored partly on the lower monitor", QPoint(2500, 300), {2500, 300}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store.filePath());
+        if (c.stored) {
+            ASSERT_TRUE(store.save({{QStringLiteral("window_left"), QString::number(c.stored->x())},
+                                    {QStringLiteral("window_top"), QString::number(c.stored->y())}}));
+        }
+        window.virtualWidth = 3200;
+        window.monitorRects = {QRect(0, 0, 1920, 1080), QRect(1920, 360, 1280, 720)};
+        window.workArea = QRect(0, 0, 1920, 1040);
+        create();
+        EXPECT_EQ(window.position(), c.expected);
+        EXPECT_EQ(stored(QStringLiteral("window_left")), QString::number(c.expected.x()));
+        EXPECT_EQ(stored(QStringLiteral("window_top")), QString::number(c.expected.y()));
+    }
 }
 
 TEST_F(RefreshCycleTest, AStoredValueThatDoesNotConvertKeepsItsDefaultAndTheStartGoesOn)

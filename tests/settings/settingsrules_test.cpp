@@ -2,6 +2,10 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Positions read as x,y in failure messages.
+void PrintTo(const QPoint &p, std::ostream *os) { *os << p.x() << ',' << p.y(); }
 
 using namespace nimbora;
 
@@ -46,6 +50,30 @@ TEST(SettingsRules, RepairTopPullsTheWindowIntoTheWorkArea)
     for (const auto &c : cases)
         EXPECT_EQ(repairTop(c.position, c.size, c.limit), c.expected)
             << "top " << c.position << " in " << c.limit;
+}
+
+TEST(SettingsRules, RepairOffMonitorsMovesOnlyAWindowNoMonitorShows)
+{
+    const QList<QRect> twoMonitors = {QRect(0, 0, 1920, 1080), QRect(1920, 360, 1280, 720)};
+    const QRect primaryWorkArea(0, 24, 1920, 1056); // a panel along the top
+    const QSize size(160, 120);
+    const struct {
+        const char *what;
+        QList<QRect> monitors;
+        QPoint position;
+        QPoint expected;
+    } cases[] = {
+        {"in the gap above the lower monitor", twoMonitors, {3040, 0}, {1760, 24}},
+        {"last row just above the lower monitor", twoMonitors, {3040, 240}, {1760, 24}},
+        {"one row on the lower monitor", twoMonitors, {3040, 241}, {3040, 241}},
+        {"one column on the primary monitor", twoMonitors, {-159, 500}, {-159, 500}},
+        {"left of every monitor", twoMonitors, {-160, 500}, {1760, 24}},
+        {"below every monitor", twoMonitors, {100, 1080}, {1760, 24}},
+        {"inside the primary monitor", twoMonitors, {100, 100}, {100, 100}},
+        {"no monitors known", {}, {-5000, -5000}, {-5000, -5000}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(repairOffMonitors(c.position, size, c.monitors, primaryWorkArea), c.expected) << c.what;
 }
 
 TEST(SettingsRules, RepairThemeKeepsOnlyOneAndTwo)

@@ -15,14 +15,18 @@ class MemoryWindow : public WindowHost, public FavoritesMenu {
 public:
     explicit MemoryWindow(Display &display) : m_display(display) {}
 
+    // The primary monitor's work area; every placement snaps against it.
     QRect workArea{0, 0, 1920, 1040};
     int virtualWidth = 1920;
+    QList<QRect> monitorRects{{0, 0, 1920, 1080}};
 
     QPoint position() const override { return m_pos; }
     QSize size() const override { return {160, 120}; }
     void placeAt(QPoint topLeft) override { m_pos = snapToWorkArea(topLeft, size(), workArea, SnapDistance); }
     int desktopWidth() const override { return virtualWidth; }
     int workAreaHeight() const override { return workArea.height(); }
+    QList<QRect> monitors() const override { return monitorRects; }
+    QRect primaryWorkArea() const override { return workArea; }
     bool sunMoonShown() const override { return m_sunMoon; }
     void setSunMoonShown(bool shown) override
     {

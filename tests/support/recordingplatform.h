@@ -12,10 +12,13 @@ class RecordingPlatform : public Platform {
 public:
     QRect workArea{0, 0, 1920, 1040};
     int desktopWidth = 1920;
+    QList<QRect> monitors{{0, 0, 1920, 1080}};
 
     QRect workAreaAt(QPoint) const override { return workArea; }
     int virtualDesktopWidth() const override { return desktopWidth; }
     int primaryWorkAreaHeight() const override { return workArea.height(); }
+    QList<QRect> monitorGeometries() const override { return monitors; }
+    QRect primaryWorkArea() const override { return workArea; }
 
     void setWindowAlpha(QWidget *window, int alpha) override
     {

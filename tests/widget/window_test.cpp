@@ -47,7 +47,9 @@ TEST_F(Window, OpacityIs200UntilThePointerLeavesThenFollowsTransparency)
     const struct {
         int transparency;
         int idle;
-    } cases[] = {{160, 160}, {255, 255}, {300, 44}, {1, 1}};
+    } cases[] = {{160, 160}, {255, 255}, {300, 44}, {1, 1},
+                 // Low eight bits of 0: the slider's lowest value instead of an invisible widget.
+                 {0, 1}, {256, 1}, {512, 1}, {-256, 1}, {257, 1}};
     int step = 0;
     for (const auto &c : cases) {
         form->state().Transparency = c.transparency;

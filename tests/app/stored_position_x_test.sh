@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Real starts of the program under openbox with a stored position: the
+# widget comes back where it was, the top-left corner included, and a
+# stored position within the snap distance of an edge lands on it.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+nimbora=$1
+fakeweb=$2
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+source "$here/../../scripts/fakeweb-env.sh"
+source "$here/xwidget.sh"
+start_fakeweb "$fakeweb" || exit 1
+web=$FAKEWEB_PID
+
+position() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
+at() { [ "$(position "$1")" = "$2" ]; }
+
+width=$(xwininfo -root | awk '/Width:/ {print $2}')
+
+# stored left, stored top, where the widget must show, what the case is
+cases=(
+  "0 0 0,0 the top-left corner"
+  "4 6 0,0 within the snap distance of the top-left corner"
+  "300 200 300,200 a free place"
+  "$((width - 160)) 0 $((width - 160)),0 the top-right corner"
+  "$((width - 165)) 7 $((width - 160)),0 within the snap distance of the top-right corner"
+)
+for c in "${cases[@]}"; do
+  read -r left top expected what <<<"$c"
+  mkdir -p "$XDG_CONFIG_HOME/Kordex"
+  printf '[General]\nwindow_left=%s\nwindow_top=%s\n' "$left" "$top" >"$XDG_CONFIG_HOME/Kordex/Nimbora2.conf"
+  "$nimbora" &
+  app=$!
+  if win=$(wait_for_widget); then
+    # The window manager may place the window once more after mapping it.
+    wait_until 5 at "$win" "$expected"
+    got=$(position "$win")
+    if [ "$got" = "$expected" ]; then echo "ok: $what ($left,$top) shows at $got"
+    else fail "$what: stored $left,$top shows at $got, expected $expected"; fi
+  else
+    fail "$what: no widget window"
+  fi
+  kill $app; wait $app 2>/dev/null
+  wait_until 10 sh -c "[ -z \"\$(xdotool search --class '^TForm1\$' 2>/dev/null)\" ]"
+done
+
+kill $web; wait $web 2>/dev/null
+rm -rf "$work"
+echo "$failures failed"
+[ "$failures" = 0 ]
