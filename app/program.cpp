@@ -5,17 +5,39 @@
 #include "splash/tsplashscreen.h"
 #include "widget/form1.h"
 
+#include <QThreadPool>
+
 namespace nimbora {
 
 Program::Program(const Services &services)
     : m_splash(std::make_unique<TSplashScreen>())
     , m_form(std::make_unique<TForm1>(services.platform, services.clock, services.transport, services.store,
                                       m_splash.get()))
-    , m_options(std::make_unique<TOptions>(*m_form))
-    , m_places(std::make_unique<Tvarosok>(*m_form))
 {
+    // Qt's raster painter hands the drawing of a tall picture (ours are 120
+    // lines high) to the global thread pool, whose idle workers would end
+    // 30 s later: a wake-up between two refreshes of a widget that is
+    // otherwise asleep. Kept, the workers sleep until the next repaint.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     m_splash->setMainWindow(m_form.get());
-    m_form->setDialogOpeners([this] { m_places->open(); }, [this] { m_options->open(); });
+    m_form->setDialogOpeners([this] { places().open(); }, [this] { options().open(); });
+}
+
+// Neither dialog changes anything before it opens (each reads the program's
+// state when it opens), so building one late is not seen from outside; the
+// built one keeps its controls' state between openings as before.
+TOptions &Program::options()
+{
+    if (!m_options)
+        m_options = std::make_unique<TOptions>(*m_form);
+    return *m_options;
+}
+
+Tvarosok &Program::places()
+{
+    if (!m_places)
+        m_places = std::make_unique<Tvarosok>(*m_form);
+    return *m_places;
 }
 
 Program::~Program()

@@ -1,7 +1,9 @@
 #pragma once
-// The composition root: the settings store, the about screen, the main
-// window and the two dialogs, created in that order and wired together.
-// The program entry and the tests of the whole widget build it the same way.
+// The composition root: the about screen and the main window, created in
+// that order and wired together, and the two dialogs, each built when it is
+// first opened (a widget that runs all day seldom opens them) and kept from
+// then on. The program entry and the tests of the whole widget build it the
+// same way.
 #include <memory>
 
 namespace nimbora {
@@ -35,8 +37,9 @@ public:
 
     TSplashScreen &splash() { return *m_splash; }
     TForm1 &form() { return *m_form; }
-    TOptions &options() { return *m_options; }
-    Tvarosok &places() { return *m_places; }
+    // Each builds its dialog if it is not built yet.
+    TOptions &options();
+    Tvarosok &places();
 
 private:
     std::unique_ptr<TSplashScreen> m_splash;

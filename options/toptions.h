@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: the main window's idle opacity on a slider, previewed
-// at once, and the icon theme. Created once with the main window and kept
-// for the whole run; opening shows it and disables the main window, OK and
+// at once, and the icon theme. Created when first opened and kept for the
+// rest of the run; opening shows it and disables the main window, OK and
 // closing enable it again (no modal loop).
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "pictures/pictures.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include "pictures/catalog.h"
 
@@ -20,6 +21,16 @@ namespace nimbora {
 namespace {
 
 const QString root = QStringLiteral(":/pictures/");
+
+// Every picture is a PNG. Named as such and with detection off, the reader
+// takes Qt's own PNG decoder at once; asking for a format by content would
+// load every image-format plugin (GIF, ICO, JPEG, SVG...) to probe the file.
+QPixmap readPng(const QString &path)
+{
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 QList<PictureItem> buildItems(PictureSet set)
 {
@@ -70,7 +81,7 @@ QIcon windowIcon()
     ensurePictureResources();
     QIcon icon;
     for (int size : catalog::iconSizes())
-        icon.addFile(root + QStringLiteral("icon/%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(readPng(root + QStringLiteral("icon/%1.png").arg(size)));
     return icon;
 }
 
@@ -80,14 +91,14 @@ QPixmap loadPicture(const QString &path, qreal devicePixelRatio)
     if (devicePixelRatio > 1.0) {
         const QString doubled = catalog::doubledPath(path);
         if (QFile::exists(doubled)) {
-            QPixmap pixmap(doubled);
+            QPixmap pixmap = readPng(doubled);
             if (!pixmap.isNull()) {
                 pixmap.setDevicePixelRatio(2.0);
                 return pixmap;
             }
         }
     }
-    QPixmap pixmap(path);
+    QPixmap pixmap = readPng(path);
     pixmap.setDevicePixelRatio(1.0);
     return pixmap;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The place list dialog: the settlement list with completion, OK, and the
 // four favourite slots as numbered tiles with their names, each tile with
-// the favourites menu. Created once with the main window and kept for the
-// whole run; opening shows it and disables the main window, OK and closing
+// the favourites menu. Created when first opened and kept for the rest of
+// the run; opening shows it and disables the main window, OK and closing
 // enable it again (no modal loop).
 #include <QList>
 #include <QPixmap>

@@ -1,0 +1,62 @@
+// The network half of the widget's tick on its own: the same five requests
+// (three of the feed, two of the month's almanac page), each on a fresh
+// handle and connection as the widget makes them, through http_proxy.
+// Prints the median CPU time (all threads) of one such tick.
+//
+//   bench_lean_curltick FEED_URL ALMANAC_URL [TICKS]
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+
+void fetch(const char *url)
+{
+    CURL *curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    if (curl_easy_perform(curl) != CURLE_OK)
+        std::fprintf(stderr, "curltick: %s failed\n", url);
+    curl_easy_cleanup(curl);
+}
+
+double cpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s FEED_URL ALMANAC_URL [TICKS]\n", argv[0]);
+        return 2;
+    }
+    const int ticks = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::vector<double> costs;
+    for (int i = 0; i <= ticks; ++i) {
+        const double before = cpuMs();
+        for (const char *url : {argv[1], argv[1], argv[1], argv[2], argv[2]})
+            fetch(url);
+        if (i > 0) // the first one warms up
+            costs.push_back(cpuMs() - before);
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("%.3f\n", costs[costs.size() / 2]);
+    curl_global_cleanup();
+    return 0;
+}

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""The widget against a bare Qt window; run by scripts/bench-lean.sh, which
+provides the display (Xvfb + openbox + trayer) and the sample data server
+(http_proxy). Prints each figure as widget, baseline and their ratio,
+medians over the runs."""
+import glob
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build, runs, paint_runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+WIDGET = [os.environ.get("NIMBORA_BENCH_WIDGET") or os.path.join(build, "nimbora")]
+BARE = [os.path.join(build, "bench/lean/bench_lean_bare")]
+CURLTICK = os.path.join(build, "bench/lean/bench_lean_curltick")
+
+# Start-up and idle timeline of one long run, seconds after exec. The
+# widget's refresh timer runs from its construction, so its first tick
+# falls about 60 s in; the wake-up window lies between that tick and the
+# next, 3 s after the first.
+MEMORY_AT = 20
+CPU_FROM, CPU_TO = 50, 75
+WAKE_FROM, WAKE_TO = 63, 93
+
+
+def launch(cmd, home, mark=None):
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    if mark:
+        env["NIMBORA_MARK_FIRST_PAINT"] = mark
+    return subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def first_paint_ms(cmd, mark):
+    with tempfile.TemporaryDirectory() as home:
+        started = time.monotonic_ns()
+        proc = launch(cmd, home, mark)
+        try:
+            deadline = time.monotonic() + 30
+            for line in proc.stderr:
+                if line.startswith("first-paint "):
+                    return (int(line.split()[1]) - started) / 1e6
+                if time.monotonic() > deadline:
+                    break
+            raise RuntimeError(f"{cmd[0]}: no first paint")
+        finally:
+            stop(proc)
+
+
+def smaps_kb(pid, field):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(field)
+
+
+def status_kb(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(field)
+
+
+def cpu_ns(pid):
+    # schedstat has nanoseconds (stat only clock ticks); summed over the
+    # threads alive now.
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(path) as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
+def switches(pid):
+    seen = {}
+    for path in glob.glob(f"/proc/{pid}/task/*/status"):
+        tid = path.split("/")[-2]
+        try:
+            with open(path) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        seen[tid] = int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return seen
+
+
+def sleep_until(t0, at):
+    time.sleep(max(0.0, t0 + at - time.monotonic()))
+
+
+def long_run():
+    """Both programs side by side on the same display."""
+    with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
+        t0 = time.monotonic()
+        procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
+        try:
+            out = {k: {} for k in procs}
+            sleep_until(t0, MEMORY_AT)
+            for k, p in procs.items():
+                out[k]["dirty"] = smaps_kb(p.pid, "Private_Dirty")
+                out[k]["rss"] = status_kb(p.pid, "VmRSS")
+            sleep_until(t0, CPU_FROM)
+            before = {k: cpu_ns(p.pid) for k, p in procs.items()}
+            sleep_until(t0, CPU_TO)
+            for k, p in procs.items():
+                out[k]["cpu"] = (cpu_ns(p.pid) - before[k]) / 1e6
+            # Wake-ups: voluntary context switches of every thread, sampled
+            # often so that a thread ending inside the window still counts
+            # with its last reading; a thread born inside counts from 0. A
+            # thread that ends woke up to do so, which its count never shows.
+            sleep_until(t0, WAKE_FROM)
+            first = {k: switches(p.pid) for k, p in procs.items()}
+            last = {k: dict(v) for k, v in first.items()}
+            born = {k: 0 for k in procs}
+            ended = {k: set() for k in procs}
+            while time.monotonic() < t0 + WAKE_TO:
+                for k, p in procs.items():
+                    now = switches(p.pid)
+                    ended[k] |= set(last[k]) - set(now)
+                    for tid, n in now.items():
+                        if tid not in first[k] and tid not in last[k]:
+                            born[k] += 1
+                            first[k][tid] = 0
+                        last[k][tid] = n
+                time.sleep(0.05)
+            for k in procs:
+                out[k]["wakeups"] = sum(last[k][t] - first[k].get(t, 0) for t in last[k]) + len(ended[k])
+                out[k]["born"] = born[k]
+                out[k]["ended"] = len(ended[k])
+            return out
+        finally:
+            for p in procs.values():
+                stop(p)
+
+
+def curl_tick_ms():
+    feed = "http://www.idojaras.example.com/rss/localweather.php?varos=Budapest%20I.%20ker"
+    month = time.localtime().tm_mon
+    almanac = f"http://www.meteo.example.com/ismeret-tar/naphold/index.php?no=0&ful={month}"
+    res = subprocess.run([CURLTICK, os.environ.get("NIMBORA_FEED_URL", feed),
+                          os.environ.get("NIMBORA_ALMANAC_URL", almanac), "9"],
+                         check=True, capture_output=True, text=True)
+    return float(res.stdout)
+
+
+def main():
+    paint = {"widget": [], "bare": []}
+    for i in range(paint_runs):
+        # alternating, so that a disturbance of the machine hits both
+        paint["widget"].append(first_paint_ms(WIDGET, "TForm1"))
+        paint["bare"].append(first_paint_ms(BARE, "BareWindow"))
+        print(f"first paint run {i + 1}: widget {paint['widget'][-1]:.0f} ms, bare {paint['bare'][-1]:.0f} ms",
+              file=sys.stderr)
+    longs = []
+    for i in range(runs):
+        longs.append(long_run())
+        print(f"long run {i + 1}: {longs[-1]}", file=sys.stderr)
+    curl = [curl_tick_ms() for _ in range(runs)]
+
+    def med(k, f):
+        return statistics.median(r[k][f] for r in longs)
+
+    rows = [
+        ("Private_Dirty 20 s after start", f"{med('widget', 'dirty') / 1024:.1f} MB",
+         f"{med('bare', 'dirty') / 1024:.1f} MB", f"{med('widget', 'dirty') / med('bare', 'dirty'):.2f}x"),
+        ("RSS 20 s after start", f"{med('widget', 'rss') / 1024:.1f} MB",
+         f"{med('bare', 'rss') / 1024:.1f} MB", f"{med('widget', 'rss') / med('bare', 'rss'):.2f}x"),
+        ("exec to first paint of the main window", f"{statistics.median(paint['widget']):.0f} ms",
+         f"{statistics.median(paint['bare']):.0f} ms",
+         f"{statistics.median(paint['widget']) / statistics.median(paint['bare']):.2f}x"),
+        ("wake-ups in 30 s between two ticks (threads born/ended)",
+         f"{med('widget', 'wakeups'):.0f} ({med('widget', 'born'):.0f}/{med('widget', 'ended'):.0f})",
+         f"{med('bare', 'wakeups'):.0f} ({med('bare', 'born'):.0f}/{med('bare', 'ended'):.0f})", "-"),
+        ("CPU per tick (widget: 25 s holding one tick; baseline: libcurl alone, same 5 requests)",
+         f"{med('widget', 'cpu'):.1f} ms", f"{statistics.median(curl):.1f} ms",
+         f"{med('widget', 'cpu') / statistics.median(curl):.1f}x"),
+    ]
+    print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
+    print("| figure | widget | bare Qt | ratio |")
+    print("|---|---|---|---|")
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+
+
+main()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The widget's memory, start-up and idle cost against a bare Qt 6 Widgets
+# program (bench/lean/bare.cpp), both under Xvfb + openbox + trayer and
+# against the sample data server, measured in one run. Prints a table of
+# medians and ratios. A benchmark, not a test: it takes RUNS x 95 s.
+#
+#   scripts/bench-lean.sh [RUNS (default 3)] [START-UPS (default 7)]
+#
+# NIMBORA_BENCH_WIDGET names another widget binary (e.g. an older build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3}
+paint_runs=${2:-7}
+bash scripts/build.sh nimbora nimbora-fakeweb bench_lean_bare bench_lean_curltick >/dev/null
+
+source scripts/fakeweb-env.sh
+FAKEWEB_PID=
+trap '[ -n "$FAKEWEB_PID" ] && kill "$FAKEWEB_PID" 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM HUP
+start_fakeweb build/nimbora-fakeweb
+
+WITH_TRAY=1 bash scripts/with-x.sh python3 scripts/bench-lean.py build "$runs" "$paint_runs"
