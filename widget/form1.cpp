@@ -5,6 +5,7 @@
 #include "desktop/fonts.h"
 #include "desktop/glowlabel.h"
 #include "desktop/messagebox.h"
+#include "desktop/picturelabel.h"
 #include "desktop/platform.h"
 #include "desktop/windowing.h"
 #include "pictures/pictures.h"
@@ -130,14 +131,14 @@ ProgramState &TForm1::state() { return m_cycle->state(); }
 void TForm1::buildElements()
 {
     const qreal dpr = devicePixelRatioF();
-    ImageBackground = new QLabel(this);
+    ImageBackground = new PictureLabel(this);
     ImageBackground->setObjectName(QStringLiteral("ImageBackground"));
     const QPixmap back = loadPicture(backgroundPicturePath(), dpr);
     ImageBackground->setPixmap(back);
     ImageBackground->setGeometry(QRect(QPoint(0, 0), WidgetSize));
 
     auto image = [this](Element e, const char *name, QRect box, Qt::Alignment align) {
-        auto *l = new QLabel(this);
+        auto *l = new PictureLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(box);
         l->setAlignment(align);
