@@ -65,6 +65,96 @@ QRegion regionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
     return region;
 }
 
+// The same pixels at the picture's own resolution, one rectangle per run
+// of kept pixels in a row.
+QRegion pixelRegionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (!keep(line[x])) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && keep(line[x]))
+                ++x;
+            region += QRect(start, y, x - start, 1);
+        }
+    }
+    return region;
+}
+
+// Toolkit masks are whole logical pixels, so at a device pixel ratio above 1
+// the X shape made from one keeps device pixels the picture leaves
+// transparent, and the key colour shows there along the corners' curves.
+// On X the window's shape is therefore set from the picture's own pixels,
+// in the window's device pixels, whenever the native window may have lost
+// it or its pixel ratio may have changed: when it is shown and when it
+// moves to another screen.
+class DeviceShapeKeeper : public QObject {
+public:
+    static void set(QWidget *window, const QRegion &pixels, qreal pictureRatio)
+    {
+        window->setProperty(PixelsProperty, QVariant::fromValue(pixels));
+        window->setProperty(RatioProperty, pictureRatio);
+        window->removeEventFilter(instance());
+        window->installEventFilter(instance());
+        apply(window);
+    }
+
+private:
+    static DeviceShapeKeeper *instance()
+    {
+        static QPointer<DeviceShapeKeeper> keeper;
+        if (!keeper)
+            keeper = new DeviceShapeKeeper(QCoreApplication::instance());
+        return keeper;
+    }
+    static void apply(QWidget *window)
+    {
+        if (!x11::available() || !window->testAttribute(Qt::WA_WState_Created))
+            return;
+        const QRegion pixels = window->property(PixelsProperty).value<QRegion>();
+        const qreal scale = window->devicePixelRatioF() / window->property(RatioProperty).toReal();
+        QList<QRect> rects;
+        rects.reserve(pixels.rectCount());
+        for (const QRect &r : pixels) {
+            const int left = qRound(r.x() * scale), top = qRound(r.y() * scale);
+            const int right = qRound((r.x() + r.width()) * scale), bottom = qRound((r.y() + r.height()) * scale);
+            if (right > left && bottom > top)
+                rects.append(QRect(left, top, right - left, bottom - top));
+        }
+        x11::setBoundingShape(window->winId(), rects);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+            && watched->isWidgetType())
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+    using QObject::QObject;
+    static constexpr const char *PixelsProperty = "nimboraShapePixels";
+    static constexpr const char *RatioProperty = "nimboraShapePictureRatio";
+};
+
+void applyShape(QWidget *window, const QImage &picture, const std::function<bool(QRgb)> &keep)
+{
+    if (!window)
+        return;
+    // The toolkit's mask too: it is what the widget itself knows of its shape.
+    window->setMask(regionOf(picture, keep));
+    if (x11::available())
+        DeviceShapeKeeper::set(window, pixelRegionOf(picture, keep),
+                               std::max<qreal>(1.0, picture.devicePixelRatio()));
+}
+
 // The window-manager states a window asks for (no taskbar, no pager, every
 // workspace), re-applied every time the window is shown: a window manager
 // drops _NET_WM_STATE and _NET_WM_DESKTOP when a window is withdrawn
@@ -186,16 +276,13 @@ void moveSnapped(QWidget *window, QPoint topLeft)
 
 void applyShapeFromAlpha(QWidget *window, const QImage &picture)
 {
-    if (window)
-        window->setMask(regionOf(picture, [](QRgb p) { return qAlpha(p) != 0; }));
+    applyShape(window, picture, [](QRgb p) { return qAlpha(p) != 0; });
 }
 
 void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key)
 {
-    if (!window)
-        return;
     const QRgb colour = key & RGB_MASK;
-    window->setMask(regionOf(picture, [colour](QRgb p) { return (p & RGB_MASK) != colour; }));
+    applyShape(window, picture, [colour](QRgb p) { return (p & RGB_MASK) != colour; });
 }
 
 void setWindowAlpha(QWidget *window, int alpha)

@@ -2,7 +2,9 @@
 // The parts of the window layer that speak Xlib, kept apart so that the X
 // headers' macros (None, Bool, Status …) stay out of Qt code.
 #include <QByteArrayList>
+#include <QList>
 #include <QMargins>
+#include <QRect>
 
 #include <optional>
 
@@ -26,6 +28,10 @@ void setClassName(unsigned long window, const QByteArray &className);
 
 // Writes a 32-bit CARDINAL property on the window.
 void setCardinal(unsigned long window, const char *property, quint32 value);
+
+// Sets the window's bounding shape (what is drawn and takes the pointer)
+// to these rectangles, in the window's own device pixels.
+void setBoundingShape(unsigned long window, const QList<QRect> &rects);
 
 // The frame that the window manager puts (or will put) around the window.
 // Read from the window when it has been framed before; otherwise the

@@ -210,7 +210,7 @@ void TForm1::buildElements()
     }
 
     // The rounded corners take neither paint nor pointer.
-    m_platform.applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), 1.0).toImage());
+    m_platform.applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), dpr).toImage());
 }
 
 QAction *TForm1::addItem(QMenu *menu, MenuItem item, const QString &caption, int picture)
