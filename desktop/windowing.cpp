@@ -5,7 +5,12 @@
 
 #include "common/errorreport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -19,6 +24,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -284,6 +290,85 @@ void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key)
     const QRgb colour = key & RGB_MASK;
     applyShape(window, picture, [colour](QRgb p) { return (p & RGB_MASK) != colour; });
 }
+
+TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return TrayIconPlace::NoArea;
+    if (!x11::available())
+        return TrayIconPlace::Placed;
+    // Qt's own X icon window: placed once the notification area has taken
+    // it in and Qt's idea of its place (where Qt points the balloon) is the
+    // server's. Without one the icon goes through a notification service,
+    // which places the balloons itself.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("QSystemTrayIconSys"))
+            continue;
+        if (!w->testAttribute(Qt::WA_WState_Created) || !x11::isEmbedded(w->winId()))
+            return TrayIconPlace::NotYet;
+        const std::optional<QPoint> server = x11::rootPosition(w->winId());
+        const QPoint qt = icon.geometry().topLeft() * w->devicePixelRatioF();
+        return server && (*server - qt).manhattanLength() <= 1 ? TrayIconPlace::Placed : TrayIconPlace::NotYet;
+    }
+    return TrayIconPlace::Placed;
+}
+
+namespace {
+
+QPointer<QLabel> &noteSlot()
+{
+    static QPointer<QLabel> note;
+    return note;
+}
+
+} // namespace
+
+void showNoteNear(QWidget *window, const QString &text, int timeoutMs)
+{
+    if (QLabel *old = noteSlot())
+        old->deleteLater();
+    auto *note = new QLabel;
+    noteSlot() = note;
+    note->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->setWindowTitle(QStringLiteral("Nimbora+"));
+    note->setObjectName(QStringLiteral("BalloonNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setText(text);
+    note->setWordWrap(true);
+    note->setMargin(6);
+    note->setFrameShape(QFrame::Box);
+    note->setPalette(QToolTip::palette());
+    note->setAutoFillBackground(true);
+    note->setMaximumWidth(320);
+    note->adjustSize();
+    // A click anywhere on it closes it, as a click closes a balloon.
+    struct ClickCloses : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                static_cast<QWidget *>(o)->close();
+            return false;
+        }
+    };
+    note->installEventFilter(new ClickCloses(note));
+
+    // Below the window where the screen has room, else above it.
+    const QRect frame = window ? window->geometry() : QRect(); // a frameless window
+    QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), note->size());
+    QPoint at(frame.left(), frame.bottom() + 1 + 4);
+    if (at.y() + note->height() > area.bottom() + 1)
+        at.setY(frame.top() - 4 - note->height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - note->width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - note->height())));
+    note->move(at);
+    note->show();
+    QTimer::singleShot(std::max(0, timeoutMs), note, [note] { note->close(); });
+}
+
+QWidget *shownNote() { return noteSlot(); }
 
 void setWindowAlpha(QWidget *window, int alpha)
 {

@@ -15,11 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace nimbora {
 
@@ -413,7 +415,30 @@ void TForm1::setTrayHint(const QString &hint)
 
 void TForm1::showBalloon(const QString &text, int timeoutMs)
 {
-    TrayIcon->showMessage(QString(), text, QSystemTrayIcon::NoIcon, timeoutMs);
+    // Qt points its balloon at the icon's own window, which stands at the
+    // screen's top-left corner until the notification area has taken it in
+    // and Qt has been told so, a moment after start. The balloon waits for
+    // that, for a bounded time; with no notification area, or one that never
+    // takes the icon, the text shows in a note beside the widget instead.
+    constexpr int MostWaitMs = 5000;
+    constexpr int PollMs = 50;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto *poll = new QTimer(this);
+    auto showNow = [this, text, timeoutMs, waited, poll] {
+        const TrayIconPlace place = trayIconPlace(*TrayIcon);
+        if (place == TrayIconPlace::NotYet && waited->elapsed() < MostWaitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (place == TrayIconPlace::Placed)
+            TrayIcon->showMessage(QString(), text, QSystemTrayIcon::NoIcon, timeoutMs);
+        else
+            showNoteNear(this, text, timeoutMs);
+    };
+    connect(poll, &QTimer::timeout, this, showNow);
+    poll->start(PollMs);
+    showNow();
 }
 
 QWidget *TForm1::messageBox() const { return m_messageBox->box(); }
