@@ -7,18 +7,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QSystemTrayIcon>
-#include <QTimer>
-#include <QToolTip>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
