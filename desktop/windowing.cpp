@@ -5,20 +5,26 @@
 
 #include "common/errorreport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -63,6 +69,96 @@ QRegion regionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
         }
     }
     return region;
+}
+
+// The same pixels at the picture's own resolution, one rectangle per run
+// of kept pixels in a row.
+QRegion pixelRegionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (!keep(line[x])) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && keep(line[x]))
+                ++x;
+            region += QRect(start, y, x - start, 1);
+        }
+    }
+    return region;
+}
+
+// Toolkit masks are whole logical pixels, so at a device pixel ratio above 1
+// the X shape made from one keeps device pixels the picture leaves
+// transparent, and the key colour shows there along the corners' curves.
+// On X the window's shape is therefore set from the picture's own pixels,
+// in the window's device pixels, whenever the native window may have lost
+// it or its pixel ratio may have changed: when it is shown and when it
+// moves to another screen.
+class DeviceShapeKeeper : public QObject {
+public:
+    static void set(QWidget *window, const QRegion &pixels, qreal pictureRatio)
+    {
+        window->setProperty(PixelsProperty, QVariant::fromValue(pixels));
+        window->setProperty(RatioProperty, pictureRatio);
+        window->removeEventFilter(instance());
+        window->installEventFilter(instance());
+        apply(window);
+    }
+
+private:
+    static DeviceShapeKeeper *instance()
+    {
+        static QPointer<DeviceShapeKeeper> keeper;
+        if (!keeper)
+            keeper = new DeviceShapeKeeper(QCoreApplication::instance());
+        return keeper;
+    }
+    static void apply(QWidget *window)
+    {
+        if (!x11::available() || !window->testAttribute(Qt::WA_WState_Created))
+            return;
+        const QRegion pixels = window->property(PixelsProperty).value<QRegion>();
+        const qreal scale = window->devicePixelRatioF() / window->property(RatioProperty).toReal();
+        QList<QRect> rects;
+        rects.reserve(pixels.rectCount());
+        for (const QRect &r : pixels) {
+            const int left = qRound(r.x() * scale), top = qRound(r.y() * scale);
+            const int right = qRound((r.x() + r.width()) * scale), bottom = qRound((r.y() + r.height()) * scale);
+            if (right > left && bottom > top)
+                rects.append(QRect(left, top, right - left, bottom - top));
+        }
+        x11::setBoundingShape(window->winId(), rects);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+            && watched->isWidgetType())
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+    using QObject::QObject;
+    static constexpr const char *PixelsProperty = "nimboraShapePixels";
+    static constexpr const char *RatioProperty = "nimboraShapePictureRatio";
+};
+
+void applyShape(QWidget *window, const QImage &picture, const std::function<bool(QRgb)> &keep)
+{
+    if (!window)
+        return;
+    // The toolkit's mask too: it is what the widget itself knows of its shape.
+    window->setMask(regionOf(picture, keep));
+    if (x11::available())
+        DeviceShapeKeeper::set(window, pixelRegionOf(picture, keep),
+                               std::max<qreal>(1.0, picture.devicePixelRatio()));
 }
 
 // The window-manager states a window asks for (no taskbar, no pager, every
@@ -200,17 +296,93 @@ void moveSnapped(QWidget *window, QPoint topLeft)
 
 void applyShapeFromAlpha(QWidget *window, const QImage &picture)
 {
-    if (window)
-        window->setMask(regionOf(picture, [](QRgb p) { return qAlpha(p) != 0; }));
+    applyShape(window, picture, [](QRgb p) { return qAlpha(p) != 0; });
 }
 
 void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key)
 {
-    if (!window)
-        return;
     const QRgb colour = key & RGB_MASK;
-    window->setMask(regionOf(picture, [colour](QRgb p) { return (p & RGB_MASK) != colour; }));
+    applyShape(window, picture, [colour](QRgb p) { return (p & RGB_MASK) != colour; });
 }
+
+TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return TrayIconPlace::NoArea;
+    if (!x11::available())
+        return TrayIconPlace::Placed;
+    // Qt's own X icon window: placed once the notification area has taken
+    // it in and Qt's idea of its place (where Qt points the balloon) is the
+    // server's. Without one the icon goes through a notification service,
+    // which places the balloons itself.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("QSystemTrayIconSys"))
+            continue;
+        if (!w->testAttribute(Qt::WA_WState_Created) || !x11::isEmbedded(w->winId()))
+            return TrayIconPlace::NotYet;
+        const std::optional<QPoint> server = x11::rootPosition(w->winId());
+        const QPoint qt = icon.geometry().topLeft() * w->devicePixelRatioF();
+        return server && (*server - qt).manhattanLength() <= 1 ? TrayIconPlace::Placed : TrayIconPlace::NotYet;
+    }
+    return TrayIconPlace::Placed;
+}
+
+namespace {
+
+QPointer<QLabel> &noteSlot()
+{
+    static QPointer<QLabel> note;
+    return note;
+}
+
+} // namespace
+
+void showNoteNear(QWidget *window, const QString &text, int timeoutMs)
+{
+    if (QLabel *old = noteSlot())
+        old->deleteLater();
+    auto *note = new QLabel;
+    noteSlot() = note;
+    note->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->setWindowTitle(QStringLiteral("Nimbora+"));
+    note->setObjectName(QStringLiteral("BalloonNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setText(text);
+    note->setWordWrap(true);
+    note->setMargin(6);
+    note->setFrameShape(QFrame::Box);
+    note->setPalette(QToolTip::palette());
+    note->setAutoFillBackground(true);
+    note->setMaximumWidth(320);
+    note->adjustSize();
+    // A click anywhere on it closes it, as a click closes a balloon.
+    struct ClickCloses : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                static_cast<QWidget *>(o)->close();
+            return false;
+        }
+    };
+    note->installEventFilter(new ClickCloses(note));
+
+    // Below the window where the screen has room, else above it.
+    const QRect frame = window ? window->geometry() : QRect(); // a frameless window
+    QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), note->size());
+    QPoint at(frame.left(), frame.bottom() + 1 + 4);
+    if (at.y() + note->height() > area.bottom() + 1)
+        at.setY(frame.top() - 4 - note->height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - note->width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - note->height())));
+    note->move(at);
+    note->show();
+    QTimer::singleShot(std::max(0, timeoutMs), note, [note] { note->close(); });
+}
+
+QWidget *shownNote() { return noteSlot(); }
 
 void setWindowAlpha(QWidget *window, int alpha)
 {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+class QSystemTrayIcon;
 class QWidget;
 
 namespace nimbora {
@@ -34,6 +35,21 @@ void moveSnapped(QWidget *window, QPoint topLeft);
 void applyShapeFromAlpha(QWidget *window, const QImage &picture);
 // Cuts the window to the pixels that are not exactly the key colour.
 void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key);
+
+// Where a notification-area icon stands: no notification area runs; the
+// area has not taken the icon in yet, or Qt has not heard of it yet (the
+// icon's geometry, and with it Qt's balloon, stands at the screen's corner
+// then); or the icon is in place (or shown by a notification service that
+// also places the balloons).
+enum class TrayIconPlace { NoArea, NotYet, Placed };
+TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon);
+
+// Shows a text in a small note next to the window, for timeoutMs, where a
+// balloon of the notification area cannot be shown. One note at a time: a
+// new one replaces the last. A click closes it.
+void showNoteNear(QWidget *window, const QString &text, int timeoutMs);
+// The note shown now, or null.
+QWidget *shownNote();
 
 // Whole-window opacity 0 ... 255 (the _NET_WM_WINDOW_OPACITY property).
 void setWindowAlpha(QWidget *window, int alpha);

@@ -10,10 +10,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace nimbora {
 
@@ -343,6 +345,53 @@ void setCardinal(unsigned long window, const char *property, quint32 value)
     XChangeProperty(d, window, XInternAtom(d, property, False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(&item), 1);
     XFlush(d);
+}
+
+bool isEmbedded(unsigned long window)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return false;
+    ErrorsIgnored guard(d);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, window, &root, &parent, &children, &n))
+        return false;
+    if (children)
+        XFree(children);
+    if (parent == 0 || parent == root)
+        return false;
+    // Taken in, and shown where it was put: the window it was put into is
+    // only mapped once the panel has placed it.
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+}
+
+std::optional<QPoint> rootPosition(unsigned long window)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return std::nullopt;
+    ErrorsIgnored guard(d);
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+void setBoundingShape(unsigned long window, const QList<QRect> &rects)
+{
+    Display *d = qtDisplay();
+    if (!d || !window)
+        return;
+    std::vector<XRectangle> xrects;
+    xrects.reserve(size_t(rects.size()));
+    for (const QRect &r : rects)
+        xrects.push_back({short(r.x()), short(r.y()), (unsigned short)(r.width()), (unsigned short)(r.height())});
+    ErrorsIgnored guard(d);
+    XShapeCombineRectangles(d, window, ShapeBounding, 0, 0, xrects.data(), int(xrects.size()), ShapeSet,
+                            Unsorted);
 }
 
 std::optional<QMargins> frameExtents(unsigned long window, int timeoutMs)

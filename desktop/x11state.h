@@ -2,7 +2,10 @@
 // The parts of the window layer that speak Xlib, kept apart so that the X
 // headers' macros (None, Bool, Status …) stay out of Qt code.
 #include <QByteArrayList>
+#include <QList>
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -26,6 +29,18 @@ void setClassName(unsigned long window, const QByteArray &className);
 
 // Writes a 32-bit CARDINAL property on the window.
 void setCardinal(unsigned long window, const char *property, quint32 value);
+
+// Sets the window's bounding shape (what is drawn and takes the pointer)
+// to these rectangles, in the window's own device pixels.
+void setBoundingShape(unsigned long window, const QList<QRect> &rects);
+
+// True when the window's parent is a window other than the root (a frame,
+// or the notification area that embedded it) and it is on the screen.
+bool isEmbedded(unsigned long window);
+
+// Where the window's top-left corner is on the screen, in device pixels,
+// as the server has it now.
+std::optional<QPoint> rootPosition(unsigned long window);
 
 // The frame that the window manager puts (or will put) around the window.
 // Read from the window when it has been framed before; otherwise the

@@ -7,6 +7,7 @@
 #include "feed/feed.h"
 #include "feed/skycodes.h"
 #include "settings/settings.h"
+#include "settings/settingsstore.h"
 
 namespace nimbora {
 
@@ -266,7 +267,16 @@ void RefreshCycle::SaveSettings()
     for (int k = 1; k <= 4; ++k)
         values.favorites[k - 1] = m_state.favorite(k);
     values.napHoldShown = m_window.sunMoonShown();
-    saveSettings(*m_store, values);
+    if (saveSettings(*m_store, values)) {
+        m_saveFailing = false;
+        return;
+    }
+    // Every release of the mouse button saves: a store that stays unwritable
+    // is said once, and again only after a save has worked in between.
+    if (m_saveFailing)
+        return;
+    m_saveFailing = true;
+    reportError(saveFailureMessage(m_store->filePath()));
 }
 
 } // namespace nimbora

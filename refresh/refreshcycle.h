@@ -70,6 +70,7 @@ private:
     bool m_inTimerTick = false;
     int m_reported = 0;
     bool m_almanacUnreachableNow = false;
+    bool m_saveFailing = false;
 };
 
 } // namespace nimbora

@@ -88,4 +88,11 @@ QStringList settingsNames()
     return names;
 }
 
+QString saveFailureMessage(const QString &filePath)
+{
+    return QStringLiteral("A beállítás nem menthető: %1\nEgyik érték sem került a fájlba: %2\n"
+                          "A következő mentés újra próbálja.")
+        .arg(settingsNames().constFirst(), filePath);
+}
+
 } // namespace nimbora

@@ -64,6 +64,11 @@ bool saveSettings(SettingsStore &store, const SavedSettings &values);
 // The eleven names in save order, for whoever lists the stored values.
 QStringList settingsNames();
 
+// What the user is told when a save fails. The store is replaced as a whole,
+// so a failed save writes nothing: the value it names is the first one the
+// save would have written, and the message says that none was stored.
+QString saveFailureMessage(const QString &filePath);
+
 // Rules the load enforces.
 // Pulls the window back onto the desktop: past the right edge it is moved
 // in by its width, then a negative left becomes 0.

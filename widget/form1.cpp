@@ -5,6 +5,7 @@
 #include "desktop/fonts.h"
 #include "desktop/glowlabel.h"
 #include "desktop/messagebox.h"
+#include "desktop/picturelabel.h"
 #include "desktop/platform.h"
 #include "desktop/windowing.h"
 #include "pictures/pictures.h"
@@ -14,11 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace nimbora {
 
@@ -130,14 +133,14 @@ ProgramState &TForm1::state() { return m_cycle->state(); }
 void TForm1::buildElements()
 {
     const qreal dpr = devicePixelRatioF();
-    ImageBackground = new QLabel(this);
+    ImageBackground = new PictureLabel(this);
     ImageBackground->setObjectName(QStringLiteral("ImageBackground"));
     const QPixmap back = loadPicture(backgroundPicturePath(), dpr);
     ImageBackground->setPixmap(back);
     ImageBackground->setGeometry(QRect(QPoint(0, 0), WidgetSize));
 
     auto image = [this](Element e, const char *name, QRect box, Qt::Alignment align) {
-        auto *l = new QLabel(this);
+        auto *l = new PictureLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(box);
         l->setAlignment(align);
@@ -209,7 +212,7 @@ void TForm1::buildElements()
     }
 
     // The rounded corners take neither paint nor pointer.
-    m_platform.applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), 1.0).toImage());
+    m_platform.applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), dpr).toImage());
 }
 
 QAction *TForm1::addItem(QMenu *menu, MenuItem item, const QString &caption, int picture)
@@ -412,7 +415,30 @@ void TForm1::setTrayHint(const QString &hint)
 
 void TForm1::showBalloon(const QString &text, int timeoutMs)
 {
-    TrayIcon->showMessage(QString(), text, QSystemTrayIcon::NoIcon, timeoutMs);
+    // Qt points its balloon at the icon's own window, which stands at the
+    // screen's top-left corner until the notification area has taken it in
+    // and Qt has been told so, a moment after start. The balloon waits for
+    // that, for a bounded time; with no notification area, or one that never
+    // takes the icon, the text shows in a note beside the widget instead.
+    constexpr int MostWaitMs = 5000;
+    constexpr int PollMs = 50;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto *poll = new QTimer(this);
+    auto showNow = [this, text, timeoutMs, waited, poll] {
+        const TrayIconPlace place = trayIconPlace(*TrayIcon);
+        if (place == TrayIconPlace::NotYet && waited->elapsed() < MostWaitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (place == TrayIconPlace::Placed)
+            TrayIcon->showMessage(QString(), text, QSystemTrayIcon::NoIcon, timeoutMs);
+        else
+            showNoteNear(this, text, timeoutMs);
+    };
+    connect(poll, &QTimer::timeout, this, showNow);
+    poll->start(PollMs);
+    showNow();
 }
 
 QWidget *TForm1::messageBox() const { return m_messageBox->box(); }

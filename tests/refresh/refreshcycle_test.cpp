@@ -11,6 +11,7 @@
 #include "tests/support/memorywindow.h"
 #include "tests/support/scriptedtransport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
@@ -438,6 +439,35 @@ TEST_F(RefreshCycleTest, ADamagedSettingsFileIsReportedOnceAndReplacedByTheNextS
     create();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cycle->state().StartCount, 2);
+}
+
+TEST_F(RefreshCycleTest, AFailedSaveIsReportedOncePerRunOfFailuresAndNamesTheValue)
+{
+    // A directory where the file should be: no save can replace it, also
+    // for a user that may write anywhere.
+    ASSERT_TRUE(QDir().mkpath(store.filePath()));
+    const QString unwritable = QStringLiteral("nem menthető: window_left");
+    auto saveReports = [this, &unwritable] {
+        return errors.filter(unwritable).size();
+    };
+    create();
+    ASSERT_EQ(saveReports(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.filter(unwritable).constFirst().contains(store.filePath()));
+
+    for (int release = 0; release < 3; ++release)
+        cycle->SaveSettings();
+    EXPECT_EQ(saveReports(), 1) << "the saves after the first failure stay silent";
+
+    ASSERT_TRUE(QDir(store.filePath()).removeRecursively());
+    cycle->SaveSettings();
+    EXPECT_EQ(stored(QStringLiteral("startcount")), QStringLiteral("1"));
+    EXPECT_EQ(saveReports(), 1);
+
+    ASSERT_TRUE(QFile::remove(store.filePath()));
+    ASSERT_TRUE(QDir().mkpath(store.filePath()));
+    cycle->SaveSettings();
+    cycle->SaveSettings();
+    EXPECT_EQ(saveReports(), 2) << "a failure after a success is a new run";
 }
 
 TEST_F(RefreshCycleTest, StartWithoutNetworkShowsBalloonAndBoxAndTicksAfterThreeMinutes)

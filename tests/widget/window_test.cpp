@@ -164,6 +164,29 @@ TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
     EXPECT_FALSE(form->isEnabled());
 }
 
+// The options dialog previews opacity and theme on the disabled widget:
+// its pictures and texts must look as they do when it is enabled.
+TEST_F(Window, TheDisabledWidgetKeepsItsLook)
+{
+    ASSERT_GE(form->picture(Element::ImageNimbora).index, 0);
+    const QImage enabled = form->grab().toImage();
+    int drawn = 0; // pixels the pictures cover, so that an empty grab cannot pass
+    for (int y = 0; y < enabled.height(); ++y)
+        for (int x = 0; x < enabled.width(); ++x)
+            drawn += enabled.pixelColor(x, y) != QColor(128, 102, 60);
+    ASSERT_GT(drawn, enabled.width() * enabled.height() / 2);
+
+    form->OptionNevjegyClick();
+    ASSERT_FALSE(form->isEnabled());
+    const QImage disabled = form->grab().toImage();
+    ASSERT_EQ(disabled.size(), enabled.size());
+    int changed = 0;
+    for (int y = 0; y < enabled.height(); ++y)
+        for (int x = 0; x < enabled.width(); ++x)
+            changed += enabled.pixel(x, y) != disabled.pixel(x, y);
+    EXPECT_EQ(changed, 0) << "pixels that look different while the widget is disabled";
+}
+
 // While the about screen or a dialog is open the widget does not answer
 // the pointer in any way.
 TEST_F(Window, TheDisabledWidgetIgnoresThePointer)

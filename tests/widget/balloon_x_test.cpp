@@ -1,0 +1,92 @@
+// The outage balloon of a start without the portal, on a real X server:
+// with a notification area it points at the docked icon, never at the
+// screen's corner where the icon's window waits before it docks; without
+// one the text shows beside the widget. WITH_TRAY=1 says that the display
+// runs a notification area (scripts/with-x.sh starts trayer then).
+#include "common/sites.h"
+#include "desktop/windowing.h"
+#include "tests/support/mainwindowworld.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+using namespace nimbora;
+using namespace nimbora::testing;
+
+namespace {
+
+bool withTray() { return qEnvironmentVariable("WITH_TRAY") == QLatin1String("1"); }
+
+QWidget *shownBalloonTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("QBalloonTip") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Pixels from the point to the rectangle (0 inside).
+int distance(const QRect &r, QPoint p)
+{
+    const int dx = std::max({r.left() - p.x(), 0, p.x() - r.right()});
+    const int dy = std::max({r.top() - p.y(), 0, p.y() - r.bottom()});
+    return std::max(dx, dy);
+}
+
+class OutageBalloon : public ::testing::Test, protected MainWindowWorld {
+protected:
+    void SetUp() override
+    {
+        start(feedDocument("10", "12"));
+        web.setRoute(FeedPath, {404, {}, QByteArray("gone")});
+        createProgram();
+    }
+    const QString outageText = QStringLiteral("Az ") + portalSiteName()
+        + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
+};
+
+TEST_F(OutageBalloon, ShowsWhereTheUserCanSeeIt)
+{
+    TForm1 &widget = form();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    if (withTray()) {
+        QWidget *tip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = shownBalloonTip()) != nullptr; }, 8000))
+            << "no balloon";
+        const QRect icon = widget.trayIcon()->geometry();
+        // trayer runs at the bottom-right corner.
+        ASSERT_GT(icon.center().x(), 200);
+        ASSERT_GT(icon.center().y(), 200);
+        EXPECT_LE(distance(tip->geometry(), icon.center()), 12)
+            << "balloon at " << tip->x() << "," << tip->y() << ", icon at " << icon.x() << "," << icon.y();
+        EXPECT_EQ(shownNote(), nullptr);
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([] { return shownNote() && shownNote()->isVisible(); }, 8000)) << "no note";
+        QWidget *note = shownNote();
+        EXPECT_EQ(qobject_cast<QLabel *>(note)->text(), outageText);
+        // Just below or just above the widget, beside it horizontally.
+        const QRect frame = widget.geometry(), at = note->geometry();
+        const int gap = at.top() > frame.bottom() ? at.top() - frame.bottom() : frame.top() - at.bottom();
+        EXPECT_TRUE(gap > 0 && gap <= 12) << "gap " << gap;
+        EXPECT_GE(std::min(at.right(), frame.right()) - std::max(at.left(), frame.left()), at.width() / 2)
+            << "note " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << ", widget "
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(shownBalloonTip(), nullptr);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    XInitThreads();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
