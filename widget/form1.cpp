@@ -480,6 +480,12 @@ void TForm1::showTrayIcon()
     // Shown whether or not a notification area runs yet: Qt docks the icon
     // when one appears.
     TrayIcon->show();
+    // The icon's own window takes the application's name as its title,
+    // which is the widget's title: renamed, so that a second start that
+    // looks for the widget by class and title cannot hand over to it.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QSystemTrayIconSys"))
+            w->setWindowTitle(QStringLiteral("TForm1"));
 }
 
 void TForm1::showStartCount(int count)

@@ -34,6 +34,12 @@ win=$(wait_for_widget) || { fail "no widget window"; finish; }
 wait_until 10 tray_icon_window || { fail "the icon did not dock in the notification area"; finish; }
 icon=$(tray_icon_window)
 
+# A second start looks for the widget by class and title: the widget must be
+# the only window it can find, the icon's window included.
+titled=0
+for w in $(class_windows); do [ "$(window_title "$w")" = "Nimbora+" ] && titled=$((titled + 1)); done
+[ "$titled" = 1 ] && pass "only the widget's window is titled Nimbora+" || fail "$titled windows titled Nimbora+"
+
 # Closes an open menu with Escape (or, should it not take keys, a click on
 # the empty desktop) and waits until it is gone.
 close_menu() {

@@ -139,13 +139,12 @@ new_clients_windows_during() {
   rm -f "$log"
 }
 
-# The notification-area icon's window: class TForm1, titled after the
-# application ("TForm1", or "Nimbora+" once the accessible name is set),
+# The notification-area icon's window: class TForm1, titled "TForm1",
 # 22 x 22, shown inside the panel.
 tray_icon_window() {
   local w
   for w in $(class_windows); do
-    case "$(window_title "$w")" in TForm1 | Nimbora+) ;; *) continue ;; esac
+    [ "$(window_title "$w")" = TForm1 ] || continue
     [ "$(window_size "$w")" = 22x22 ] && is_viewable "$w" && echo "$w" && return 0
   done
   return 1
