@@ -113,6 +113,9 @@ void GlowLabel::setAutoSize(bool on)
 
 void GlowLabel::setText(const QString &text)
 {
+    // Measuring shapes the text again; a refresh mostly sets the same one.
+    if (text == this->text())
+        return;
     QLabel::setText(text);
     adjustToText();
 }

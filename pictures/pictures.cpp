@@ -1,7 +1,9 @@
 #include "pictures/pictures.h"
 
 #include <QFile>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 
 #include "pictures/catalog.h"
 
@@ -76,13 +78,97 @@ QString dialogBackgroundPicturePath()
     return root + QStringLiteral("dialog.png");
 }
 
+namespace {
+
+// The window icon comes in sizes up to 256 px, 360 KB decoded, of which the
+// window manager takes a copy once and the tray one small size per paint.
+// Held decoded in a plain QIcon they would stay in the heap all day; this
+// engine reads the size asked for when asked and keeps nothing. It picks
+// and scales as a QIcon of the same pixmaps would: the smallest size at
+// least as large as the request, else the largest, shrunk smoothly to fit.
+class PngSizesIconEngine final : public QIconEngine
+{
+public:
+    explicit PngSizesIconEngine(QString pattern, QList<int> sizes)
+        : m_pattern(std::move(pattern)), m_sizes(std::move(sizes))
+    {
+    }
+
+    QIconEngine *clone() const override { return new PngSizesIconEngine(m_pattern, m_sizes); }
+    QString key() const override { return QStringLiteral("PngSizesIconEngine"); }
+    bool isNull() override { return m_sizes.isEmpty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (int s : std::as_const(m_sizes))
+                sizes.append(QSize(s, s));
+        }
+        return sizes;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const QSize found = bestSize(size);
+        if (found.isEmpty())
+            return QSize();
+        if (found.width() <= size.width() && found.height() <= size.height())
+            return found;
+        return found.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize found = bestSize(size);
+        if (found.isEmpty())
+            return QPixmap();
+        QPixmap pm = readPng(m_pattern.arg(found.width()));
+        const QSize fit = actualSize(size, mode, state);
+        if (!pm.isNull() && pm.size() != fit)
+            pm = pm.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && !pm.isNull())
+            return QIcon(pm).pixmap(fit, 1.0, mode, state);
+        return pm;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // QIcon::paint has already fitted and aligned the rectangle.
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+        if (!pm.isNull())
+            painter->drawPixmap(rect, pm);
+    }
+
+private:
+    // Same rule as QIcon's own pixmap engine: by area, the smallest that
+    // covers the request, otherwise the largest there is.
+    QSize bestSize(const QSize &size) const
+    {
+        const qint64 want = qint64(size.width()) * size.height();
+        int best = -1;
+        for (int s : m_sizes) {
+            if (best < 0) {
+                best = s;
+                continue;
+            }
+            const qint64 a = qint64(best) * best, b = qint64(s) * s;
+            best = (qMin(a, b) >= want) ? (a <= b ? best : s) : (a >= b ? best : s);
+        }
+        return best < 0 ? QSize() : QSize(best, best);
+    }
+
+    QString m_pattern;
+    QList<int> m_sizes;
+};
+
+} // namespace
+
 QIcon windowIcon()
 {
     ensurePictureResources();
-    QIcon icon;
-    for (int size : catalog::iconSizes())
-        icon.addPixmap(readPng(root + QStringLiteral("icon/%1.png").arg(size)));
-    return icon;
+    return QIcon(new PngSizesIconEngine(root + QStringLiteral("icon/%1.png"), catalog::iconSizes()));
 }
 
 QPixmap loadPicture(const QString &path, qreal devicePixelRatio)

@@ -12,6 +12,10 @@ cd "$(dirname "$0")/.."
 runs=${1:-3}
 paint_runs=${2:-7}
 bash scripts/build.sh nimbora nimbora-fakeweb bench_lean_bare bench_lean_curltick >/dev/null
+# A binary linked moments ago sits in dirty page-cache pages until written
+# back, and smaps counts those as the process's own Private_Dirty (about
+# 1 MB for the widget): write them back first.
+sync
 
 source scripts/fakeweb-env.sh
 FAKEWEB_PID=

@@ -55,9 +55,8 @@ TSplashScreen::TSplashScreen(QWidget *parent)
 
     ImageBack = new QLabel(this);
     ImageBack->setObjectName(QStringLiteral("ImageBack"));
-    const QPixmap logo = loadPicture(logoPicturePath(), devicePixelRatioF());
-    ImageBack->setPixmap(logo);
-    ImageBack->setGeometry(QRect(QPoint(0, 0), logo.deviceIndependentSize().toSize()));
+    showLogo();
+    ImageBack->setGeometry(QRect(QPoint(0, 0), ImageBack->pixmap().deviceIndependentSize().toSize()));
 
     LabelVersion = makeLabel(this, "LabelVersion", QStringLiteral("ver.: " NIMBORA_VERSION), QRect(0, 86, 236, 17),
                              calibriFont(15, true));
@@ -70,6 +69,11 @@ TSplashScreen::TSplashScreen(QWidget *parent)
         element->setToolTip(QString::fromUtf8(ClickHint));
         element->installEventFilter(this);
     }
+}
+
+void TSplashScreen::showLogo()
+{
+    ImageBack->setPixmap(loadPicture(logoPicturePath(), devicePixelRatioF()));
 }
 
 void TSplashScreen::ImageBackClick()
@@ -150,8 +154,22 @@ void TSplashScreen::showEvent(QShowEvent *event)
         const QRect area = s ? s->availableGeometry() : QRect(QPoint(0, 0), size());
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
+    // The logo is let go while hidden (see hideEvent); a picture put in
+    // its place meanwhile stays.
+    if (ImageBack->pixmap().isNull())
+        showLogo();
     cutToColourKey();
     QWidget::showEvent(event);
+}
+
+void TSplashScreen::hideEvent(QHideEvent *event)
+{
+    // After the start the screen stays hidden until the about item asks for
+    // it, often never: its decoded logo (113 KB) need not sit in memory
+    // all day meanwhile.
+    if (!event->spontaneous())
+        ImageBack->clear();
+    QWidget::hideEvent(event);
 }
 
 void TSplashScreen::cutToColourKey()

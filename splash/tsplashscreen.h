@@ -44,9 +44,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void cutToColourKey();
+    void showLogo();
 
     QPointer<QWidget> m_mainWindow;
     std::function<void()> m_enableMainWindow;

@@ -385,6 +385,10 @@ PictureRef TForm1::picture(Element e) const { return m_pictures.value(e); }
 
 void TForm1::setPicture(Element e, PictureRef picture)
 {
+    // Most refreshes set the picture already shown; decoding it again
+    // would cost a tick more than its five requests.
+    if (const auto shown = m_pictures.constFind(e); shown != m_pictures.cend() && *shown == picture)
+        return;
     m_pictures.insert(e, picture);
     applyPicture(e);
 }

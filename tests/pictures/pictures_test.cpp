@@ -198,6 +198,33 @@ TEST(SinglePictures, WindowIconCarriesEveryDesktopSize)
     EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
 }
 
+// The window icon reads its pictures on demand instead of holding them; it
+// must still hand out, for any size asked, what a QIcon holding all six
+// decoded pictures would: the same choice of picture and the same scaling.
+class WindowIconSize : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(WindowIconSize, MatchesAnIconHoldingEveryPicture)
+{
+    QIcon held;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        held.addPixmap(QPixmap(QStringLiteral(":/pictures/icon/%1.png").arg(size)));
+    const QIcon lazy = windowIcon();
+    const QSize asked(GetParam(), GetParam());
+    EXPECT_EQ(lazy.actualSize(asked), held.actualSize(asked));
+    const QImage got = lazy.pixmap(asked, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage want = held.pixmap(asked, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(lazy.availableSizes(), held.availableSizes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowIconSize, ::testing::Values(8, 16, 22, 24, 32, 33, 48, 100, 128, 200, 256, 512),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "px" + std::to_string(info.param);
+                         });
+
 // Alpha the window's colour key relies on: 0 outside the rounded corners,
 // 181 on the outermost rows and columns, 191 inside. At 2x the rim is two
 // pixels wide.

@@ -193,4 +193,18 @@ TEST_F(SplashTest, ShapeFollowsThePictureWhenShownAgain)
     EXPECT_EQ(QRegion(0, 0, 236, 120) - splash->mask(), QRegion(100, 20, 10, 10));
 }
 
+// Hidden, the screen lets its logo go; shown again (the about item), it
+// shows the same logo and the same shape as at the start.
+TEST_F(SplashTest, LogoAndShapeComeBackWhenShownAgain)
+{
+    splash->show();
+    const QRegion firstShape = splash->mask();
+    splash->hide();
+    splash->show();
+    const QImage logo = loadPicture(logoPicturePath()).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(splash->ImageBack->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), logo);
+    EXPECT_EQ(splash->mask(), firstShape);
+    EXPECT_FALSE(firstShape.isEmpty());
+}
+
 } // namespace
