@@ -61,8 +61,8 @@ void showPhase(Display &display, const QString &linkLine)
     display.repaintNow(Element::ImageHoldFazis);
 }
 
-void showTimes(Display &display, const QString &line, Element first, const char *firstHint,
-               Element second, const char *secondHint)
+void showTimes(Display &display, const QString &line, Element first, const char *firstHint, Element second,
+               const char *secondHint)
 {
     const QString cleaned = cleanTimeLine(line);
     // A short line gives what it has; mid() never reads past the end.
@@ -98,21 +98,15 @@ QString normaliseAlmanacText(const QString &text)
     for (QChar c : text) {
         switch (c.unicode()) {
         case u'\t':
-        case u' ':
-            continue;
-        case u'\r':
-            ++crRun;
-            continue;
+        case u' ': continue;
+        case u'\r': ++crRun; continue;
         case u'>':
             endRun();
             out.append(c);
             crRun = 1;
             continue;
-        case 0x0151:
-            c = QLatin1Char('o');
-            break;
-        default:
-            break;
+        case 0x0151: c = QLatin1Char('o'); break;
+        default: break;
         }
         endRun();
         out.append(c);
@@ -129,8 +123,7 @@ namespace {
 // is a line of its own when it is not empty, and a line left empty (or
 // holding only blanks) stays one empty line. This gives what splitting,
 // joining with CR LF, normalising and splitting again gave.
-template<typename Take>
-void forEachPageLine(const QString &text, QList<QChar> &piece, Take take)
+template <typename Take> void forEachPageLine(const QString &text, QList<QChar> &piece, Take take)
 {
     const QChar *p = text.constData();
     const QChar *end = p + text.size();
@@ -206,14 +199,14 @@ void ParseNapHold(Context &ctx)
     }
     deleteLine(lines, 0); // the marker
 
-    showTimes(display, lineAt(lines, 0), Element::LabelNapkelte,
-              "A napkelte időpontja: ", Element::LabelNapnyugta, "A napnyugta időpontja: ");
+    showTimes(display, lineAt(lines, 0), Element::LabelNapkelte, "A napkelte időpontja: ", Element::LabelNapnyugta,
+              "A napnyugta időpontja: ");
 
     deleteLine(lines, 0);
     deleteLine(lines, 0);
 
-    showTimes(display, lineAt(lines, 0), Element::LabelHoldkelte,
-              "A holdkelte időpontja: ", Element::LabelHoldnyugta, "A holdnyugta időpontja: ");
+    showTimes(display, lineAt(lines, 0), Element::LabelHoldkelte, "A holdkelte időpontja: ", Element::LabelHoldnyugta,
+              "A holdnyugta időpontja: ");
 }
 
 } // namespace nimbora

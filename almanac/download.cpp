@@ -19,8 +19,7 @@ void DownloadNapHold(Context &ctx)
     if (!ctx.transport.check(address)) {
         // The box runs the event loop, and a timer tick inside it calls this
         // function again; nothing after it may rely on what was read before.
-        ctx.display.showMessage(QStringLiteral("A ") + serviceSiteName()
-                                + QStringLiteral(" oldal nem elérhető."));
+        ctx.display.showMessage(QStringLiteral("A ") + serviceSiteName() + QStringLiteral(" oldal nem elérhető."));
         return;
     }
 
@@ -29,12 +28,9 @@ void DownloadNapHold(Context &ctx)
 
     if (IsDebugRun()) {
         writeTextDump(QStringLiteral("_debug_nap_hold_2_.txt"),
-                      {QStringLiteral("=== URL === URL === URL === URL === URL ==="),
-                       address,
-                       QString(),
+                      {QStringLiteral("=== URL === URL === URL === URL === URL ==="), address, QString(),
                        QStringLiteral("=== MAI NAP === MAI NAP === MAI NAP === MAI NAP === MAI NAP ==="),
-                       QString::number(state.TodayDay),
-                       QString(),
+                       QString::number(state.TodayDay), QString(),
                        QStringLiteral("=== ListaNapHold === ListaNapHold=== ListaNapHold === "
                                       "ListaNapHold === ListaNapHold ==="),
                        LinesToText(state.NapHoldLines)});

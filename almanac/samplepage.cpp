@@ -15,14 +15,11 @@ namespace {
 
 constexpr double SynodicMonth = 29.530588;
 constexpr double Pi = 3.14159265358979323846;
-constexpr double Latitude = 47.4979;   // Budapest
+constexpr double Latitude = 47.4979; // Budapest
 constexpr double Longitude = 19.0402;
 
 // A new moon to count from: 6 January 2000, 18:14 UTC.
-QDateTime referenceNewMoon()
-{
-    return QDateTime(QDate(2000, 1, 6), QTime(18, 14), Qt::UTC);
-}
+QDateTime referenceNewMoon() { return QDateTime(QDate(2000, 1, 6), QTime(18, 14), Qt::UTC); }
 
 QDate lastSunday(int year, int month)
 {
@@ -76,8 +73,7 @@ QMap<int, PhaseDay> phaseDays(int year, int month)
         if (local.date().year() != year || local.date().month() != month)
             continue;
         const int phase = int(((k % 4) + 4) % 4);
-        days.insert(local.date().day(),
-                    {phase, local.time().toString(QStringLiteral("HH:mm"))});
+        days.insert(local.date().day(), {phase, local.time().toString(QStringLiteral("HH:mm"))});
     }
     return days;
 }
@@ -93,7 +89,7 @@ QPair<double, double> sunTimes(const QDate &date)
     const double b = rad * 360.0 / 365.0 * (n - 81);
     const double eot = 9.87 * std::sin(2 * b) - 7.53 * std::cos(b) - 1.5 * std::sin(b);
     const double cosH = (std::sin(-0.833 * rad) - std::sin(Latitude * rad) * std::sin(decl * rad))
-                        / (std::cos(Latitude * rad) * std::cos(decl * rad));
+                      / (std::cos(Latitude * rad) * std::cos(decl * rad));
     const double h = std::acos(std::clamp(cosH, -1.0, 1.0)) / rad; // degrees
     const double noonUtc = 720.0 - 4.0 * Longitude - eot;
     const double offset = 60.0 * utcOffsetHours(date);
@@ -113,8 +109,7 @@ double moonAge(const QDateTime &utc)
 // and the day has none.
 double moonEvent(const QDate &date, double baseMinutes)
 {
-    const QDateTime midnightUtc =
-        QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(-3600 * utcOffsetHours(date));
+    const QDateTime midnightUtc = QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(-3600 * utcOffsetHours(date));
     const double age = moonAge(midnightUtc);
     const double drift = 1440.0 / SynodicMonth; // minutes per day of age
     double x = std::fmod(baseMinutes + age * drift, 1440.0);
@@ -122,19 +117,18 @@ double moonEvent(const QDate &date, double baseMinutes)
     return x < 1440.0 ? x : -1.0;
 }
 
-QString moonTime(double minutes)
-{
-    return minutes < 0 ? QStringLiteral("&#8212;") : hhmm(minutes);
-}
+QString moonTime(double minutes) { return minutes < 0 ? QStringLiteral("&#8212;") : hhmm(minutes); }
 
-const char *const MonthNames[12] = {"január", "február", "március", "április", "május", "június",
-                                    "július", "augusztus", "szeptember", "október", "november",
-                                    "december"};
+const char *const MonthNames[12] = {"január", "február",   "március",    "április", "május",    "június",
+                                    "július", "augusztus", "szeptember", "október", "november", "december"};
 const char *const WeekDays[7] = {"H", "K", "Sze", "Cs", "P", "Szo", "V"};
 
 class PageWriter {
 public:
-    explicit PageWriter(bool lfOnly) : m_eol(lfOnly ? "\n" : "\r\n") {}
+    explicit PageWriter(bool lfOnly)
+        : m_eol(lfOnly ? "\n" : "\r\n")
+    {
+    }
     void line(const QString &text) { m_page += text.toUtf8() + m_eol; }
     void blank() { m_page += m_eol; }
     QByteArray page() const { return m_page; }
@@ -213,8 +207,7 @@ QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &optio
                                   "<img src='/images/naphold/%5.gif' alt='' /></a></div>")
                        .arg(cls)
                        .arg(d)
-                       .arg(QString::fromUtf8(PhaseNames[p.phase]), p.time,
-                            QString::fromUtf8(PhaseImages[p.phase])));
+                       .arg(QString::fromUtf8(PhaseNames[p.phase]), p.time, QString::fromUtf8(PhaseImages[p.phase])));
         } else {
             w.line(QStringLiteral("\t\t\t<div class='%1'>%2</div>").arg(cls).arg(d));
         }

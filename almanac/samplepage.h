@@ -7,10 +7,10 @@
 namespace nimbora {
 
 struct AlmanacPageOptions {
-    bool lfOnly = false;        // LF line ends instead of CR LF
-    bool withDayLine = true;    // today's calendar cell
-    bool withMarker = true;     // today's data block marker
-    int linesAfterMarker = 3;   // sun line, line between, moon line
+    bool lfOnly = false;      // LF line ends instead of CR LF
+    bool withDayLine = true;  // today's calendar cell
+    bool withMarker = true;   // today's data block marker
+    int linesAfterMarker = 3; // sun line, line between, moon line
 };
 
 QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &options = {});

@@ -13,33 +13,33 @@ void print(const QString &text) { std::fputs(text.toUtf8().constData(), stdout);
 
 QString versionText()
 {
-    return QStringLiteral("nimbora (%1) %2\n").arg(QString::fromUtf8(nimbora::ApplicationTitle), QStringLiteral(NIMBORA_VERSION));
+    return QStringLiteral("nimbora (%1) %2\n")
+        .arg(QString::fromUtf8(nimbora::ApplicationTitle), QStringLiteral(NIMBORA_VERSION));
 }
 
 QString helpText()
 {
     using namespace nimbora;
-    return QStringLiteral(
-               "Usage: nimbora [--debug]\n"
-               "%1, a desktop weather widget for Hungarian places.\n"
-               "\n"
-               "  --debug    (first argument only, any letter case) write every fetched\n"
-               "             document into dump files in the working directory\n"
-               "  --help     show this help and exit\n"
-               "  --version  show the version and exit\n"
-               "\n"
-               "A second start brings the running widget forward instead.\n"
-               "\n"
-               "Environment:\n"
-               "  NIMBORA_FEED_HOST          weather portal host (now %2)\n"
-               "  NIMBORA_PORTAL_SITE_NAME   its name in the outage notice (now %3)\n"
-               "  NIMBORA_SERVICE_HOST       meteorological service host (now %4)\n"
-               "  NIMBORA_SERVICE_SITE_NAME  its name in the almanac notice (now %5)\n"
-               "  NIMBORA_PROGRAM_HOST       the program's home page host (now %6)\n"
-               "  http_proxy, no_proxy       HTTP proxy\n"
-               "  QT_QPA_PLATFORM            when unset, an X display is used if one is reachable\n"
-               "\n"
-               "Settings: $XDG_CONFIG_HOME/Kordex/Nimbora2.conf (~/.config when unset).\n")
+    return QStringLiteral("Usage: nimbora [--debug]\n"
+                          "%1, a desktop weather widget for Hungarian places.\n"
+                          "\n"
+                          "  --debug    (first argument only, any letter case) write every fetched\n"
+                          "             document into dump files in the working directory\n"
+                          "  --help     show this help and exit\n"
+                          "  --version  show the version and exit\n"
+                          "\n"
+                          "A second start brings the running widget forward instead.\n"
+                          "\n"
+                          "Environment:\n"
+                          "  NIMBORA_FEED_HOST          weather portal host (now %2)\n"
+                          "  NIMBORA_PORTAL_SITE_NAME   its name in the outage notice (now %3)\n"
+                          "  NIMBORA_SERVICE_HOST       meteorological service host (now %4)\n"
+                          "  NIMBORA_SERVICE_SITE_NAME  its name in the almanac notice (now %5)\n"
+                          "  NIMBORA_PROGRAM_HOST       the program's home page host (now %6)\n"
+                          "  http_proxy, no_proxy       HTTP proxy\n"
+                          "  QT_QPA_PLATFORM            when unset, an X display is used if one is reachable\n"
+                          "\n"
+                          "Settings: $XDG_CONFIG_HOME/Kordex/Nimbora2.conf (~/.config when unset).\n")
         .arg(QString::fromUtf8(ApplicationTitle), feedHost(), portalSiteName(), serviceHost(), serviceSiteName(),
              programHost());
 }

@@ -16,19 +16,22 @@ namespace {
 
 class FirstPaintMarker : public QObject {
 public:
-    explicit FirstPaintMarker(QString windowName) : m_windowName(std::move(windowName)) {}
+    explicit FirstPaintMarker(QString windowName)
+        : m_windowName(std::move(windowName))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow() && watched->objectName() == m_windowName) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+            && watched->objectName() == m_windowName) {
             qApp->removeEventFilter(this);
             // The window's children and the flush to the window system
             // follow the window's own paint event in the same pass; the
             // zero timer fires once that pass is over.
             QTimer::singleShot(0, [] {
-                timespec now {};
+                timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::fprintf(stderr, "first-paint %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
                 std::fflush(stderr);

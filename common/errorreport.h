@@ -12,8 +12,7 @@ namespace nimbora {
 void reportError(const QString &message);
 void setErrorReporter(std::function<void(const QString &)> reporter);
 
-template <typename F>
-void guarded(F &&body)
+template <typename F> void guarded(F &&body)
 {
     try {
         body();

@@ -9,7 +9,10 @@ namespace nimbora {
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
     QString message() const { return m_message; }
 
 private:
@@ -26,7 +29,9 @@ public:
 class ListIndexError : public Error {
 public:
     explicit ListIndexError(int index)
-        : Error(QStringLiteral("List index out of bounds (%1)").arg(index)) {}
+        : Error(QStringLiteral("List index out of bounds (%1)").arg(index))
+    {
+    }
 };
 
 // A file that cannot be created or written.

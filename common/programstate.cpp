@@ -14,10 +14,7 @@ QString &ProgramState::favorite(int k)
     throw std::out_of_range("favourite slot");
 }
 
-const QString &ProgramState::favorite(int k) const
-{
-    return const_cast<ProgramState *>(this)->favorite(k);
-}
+const QString &ProgramState::favorite(int k) const { return const_cast<ProgramState *>(this)->favorite(k); }
 
 int idleOpacity(int transparency)
 {

@@ -3,7 +3,9 @@
 namespace nimbora {
 
 RefreshTimer::RefreshTimer(Clock &clock, int intervalMs, bool enabled, QObject *parent)
-    : QObject(parent), m_countdown(clock.makeCountdown([this] { expire(); })), m_interval(intervalMs)
+    : QObject(parent)
+    , m_countdown(clock.makeCountdown([this] { expire(); }))
+    , m_interval(intervalMs)
 {
     setEnabled(enabled);
 }
@@ -30,10 +32,7 @@ void RefreshTimer::setInterval(int ms)
         m_countdown->start(m_interval); // a new full countdown
 }
 
-int RefreshTimer::remainingTime() const
-{
-    return m_enabled ? m_countdown->remaining() : -1;
-}
+int RefreshTimer::remainingTime() const { return m_enabled ? m_countdown->remaining() : -1; }
 
 void RefreshTimer::expire()
 {

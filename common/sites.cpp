@@ -31,7 +31,10 @@ QString almanacUrlPrefix()
 
 QString portalHomeUrl() { return QStringLiteral("http://") + feedHost(); }
 QString programHomeUrl() { return QStringLiteral("http://") + programHost(); }
-QString serviceAlmanacPageUrl() { return QStringLiteral("http://") + serviceHost() + QStringLiteral("/ismeret-tar/naphold"); }
+QString serviceAlmanacPageUrl()
+{
+    return QStringLiteral("http://") + serviceHost() + QStringLiteral("/ismeret-tar/naphold");
+}
 QString portalSiteName() { return configured("NIMBORA_PORTAL_SITE_NAME", NIMBORA_PORTAL_SITE_NAME); }
 QString serviceSiteName() { return configured("NIMBORA_SERVICE_SITE_NAME", NIMBORA_SERVICE_SITE_NAME); }
 

@@ -7,15 +7,15 @@
 
 namespace nimbora {
 
-QString feedHost();          // the portal: feed and home page
-QString serviceHost();       // the meteorological service: almanac
-QString programHost();       // the program's home page
+QString feedHost();    // the portal: feed and home page
+QString serviceHost(); // the meteorological service: almanac
+QString programHost(); // the program's home page
 
-QString feedUrlPrefix();      // "http://" host "/rss/localweather.php?varos="
-QString almanacUrlPrefix();   // "http://" host "/ismeret-tar/naphold/index.php?no=0&ful="
+QString feedUrlPrefix();    // "http://" host "/rss/localweather.php?varos="
+QString almanacUrlPrefix(); // "http://" host "/ismeret-tar/naphold/index.php?no=0&ful="
 inline constexpr const char *AlmanacUrlAnchor = "#aktp";
-QString portalHomeUrl();      // "http://" portal host, no path
-QString programHomeUrl();     // "http://" program host, no path
+QString portalHomeUrl();         // "http://" portal host, no path
+QString programHomeUrl();        // "http://" program host, no path
 QString serviceAlmanacPageUrl(); // "http://" service host "/ismeret-tar/naphold"
 QString portalSiteName();
 QString serviceSiteName();

@@ -32,8 +32,7 @@ QMargins frameAround(QWidget *window)
 
 void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight)
 {
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(clientWidth, clientHeight);
     window->setAttribute(Qt::WA_QuitOnClose, false);
 }

@@ -42,8 +42,8 @@ void loadWidgetFonts()
 
 QFont calibriFont(int pixelHeight, bool bold)
 {
-    return makeFont({QStringLiteral("Carlito"), QStringLiteral("Calibri"), QStringLiteral("DejaVu Sans")},
-                    pixelHeight, bold);
+    return makeFont({QStringLiteral("Carlito"), QStringLiteral("Calibri"), QStringLiteral("DejaVu Sans")}, pixelHeight,
+                    bold);
 }
 
 QFont tahomaFont(int pixelHeight, bool bold)

@@ -33,7 +33,7 @@ private:
     void adjustToText();
     int m_glow = 0;
     bool m_autoSize = false;
-    QImage m_halo;       // the last halo drawn, and what it was drawn for
+    QImage m_halo; // the last halo drawn, and what it was drawn for
     QString m_haloKey;
 };
 

@@ -10,7 +10,10 @@ namespace nimbora {
 
 class MessageBoxSlot {
 public:
-    explicit MessageBoxSlot(QMessageBox::Icon icon) : m_icon(icon) {}
+    explicit MessageBoxSlot(QMessageBox::Icon icon)
+        : m_icon(icon)
+    {
+    }
     ~MessageBoxSlot();
     MessageBoxSlot(const MessageBoxSlot &) = delete;
     MessageBoxSlot &operator=(const MessageBoxSlot &) = delete;

@@ -5,7 +5,10 @@
 
 namespace nimbora {
 
-PictureLabel::PictureLabel(QWidget *parent) : QLabel(parent) {}
+PictureLabel::PictureLabel(QWidget *parent)
+    : QLabel(parent)
+{
+}
 
 void PictureLabel::paintEvent(QPaintEvent *event)
 {
@@ -16,8 +19,7 @@ void PictureLabel::paintEvent(QPaintEvent *event)
     }
     // What QLabel does for a picture, less the disabled look.
     QPainter painter(this);
-    style()->drawItemPixmap(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                            shown);
+    style()->drawItemPixmap(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), shown);
 }
 
 } // namespace nimbora

@@ -139,8 +139,7 @@ private:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
-            && watched->isWidgetType())
+        if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) && watched->isWidgetType())
             apply(static_cast<QWidget *>(watched));
         return false;
     }
@@ -157,8 +156,7 @@ void applyShape(QWidget *window, const QImage &picture, const std::function<bool
     // The toolkit's mask too: it is what the widget itself knows of its shape.
     window->setMask(regionOf(picture, keep));
     if (x11::available())
-        DeviceShapeKeeper::set(window, pixelRegionOf(picture, keep),
-                               std::max<qreal>(1.0, picture.devicePixelRatio()));
+        DeviceShapeKeeper::set(window, pixelRegionOf(picture, keep), std::max<qreal>(1.0, picture.devicePixelRatio()));
 }
 
 // The window-manager states a window asks for (no taskbar, no pager, every
@@ -484,10 +482,7 @@ void activateWithFocus(QWidget *window)
         window->activateWindow();
 }
 
-void OpenUrl(const QString &url)
-{
-    QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
-}
+void OpenUrl(const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); }
 
 void installErrorReportBox()
 {

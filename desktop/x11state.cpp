@@ -36,7 +36,10 @@ int ignoreXError(Display *, XErrorEvent *) { return 0; }
 class ErrorsIgnored {
 public:
     explicit ErrorsIgnored(Display *display)
-        : m_display(display), m_previous(XSetErrorHandler(ignoreXError)) {}
+        : m_display(display)
+        , m_previous(XSetErrorHandler(ignoreXError))
+    {
+    }
     ~ErrorsIgnored()
     {
         XSync(m_display, False);
@@ -56,7 +59,11 @@ private:
 // not wait for any other client. Released on every way out.
 class ServerGrab {
 public:
-    explicit ServerGrab(Display *display) : m_display(display) { XGrabServer(m_display); }
+    explicit ServerGrab(Display *display)
+        : m_display(display)
+    {
+        XGrabServer(m_display);
+    }
     ~ServerGrab()
     {
         XUngrabServer(m_display);
@@ -104,8 +111,7 @@ bool hasProperty(Display *d, Window w, Atom property)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(d, w, property, 0, 0, False, AnyPropertyType, &actualType, &format, &count, &after,
-                           &data)
+    if (XGetWindowProperty(d, w, property, 0, 0, False, AnyPropertyType, &actualType, &format, &count, &after, &data)
         != Success)
         return false;
     if (data)
@@ -178,8 +184,7 @@ bool isIconic(Display *d, Window w)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &actualType, &format, &count, &after, &data)
-            != Success
+    if (XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &actualType, &format, &count, &after, &data) != Success
         || !data)
         return false;
     const bool iconic = format == 32 && count >= 1 && reinterpret_cast<const long *>(data)[0] == IconicState;
@@ -194,8 +199,8 @@ std::optional<QMargins> frameExtentsProperty(Display *d, Window w)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
-                           &actualType, &format, &count, &after, &data)
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &actualType,
+                           &format, &count, &after, &data)
         != Success)
         return std::nullopt;
     std::unique_ptr<unsigned char, XFreer> owned(data);
@@ -211,8 +216,8 @@ bool windowManagerSupports(Display *d, const char *name)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), 0, 4096, False,
-                           XA_ATOM, &actualType, &format, &count, &after, &data)
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
+                           &actualType, &format, &count, &after, &data)
         != Success)
         return false;
     std::unique_ptr<unsigned char, XFreer> owned(data);
@@ -390,8 +395,7 @@ void setBoundingShape(unsigned long window, const QList<QRect> &rects)
     for (const QRect &r : rects)
         xrects.push_back({short(r.x()), short(r.y()), (unsigned short)(r.width()), (unsigned short)(r.height())});
     ErrorsIgnored guard(d);
-    XShapeCombineRectangles(d, window, ShapeBounding, 0, 0, xrects.data(), int(xrects.size()), ShapeSet,
-                            Unsorted);
+    XShapeCombineRectangles(d, window, ShapeBounding, 0, 0, xrects.data(), int(xrects.size()), ShapeSet, Unsorted);
 }
 
 std::optional<QMargins> frameExtents(unsigned long window, int timeoutMs)

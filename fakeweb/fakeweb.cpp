@@ -98,7 +98,8 @@ struct FakeWeb::Impl {
         for (;;) {
             int wait = -1;
             if (timeoutMs >= 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                const auto left
+                    = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 if (left <= 0)
                     return false;
                 wait = int(left);
@@ -272,7 +273,7 @@ void FakeWeb::Impl::serve(int fd)
         return;
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-        + (response.reason.isEmpty() ? reasonPhrase(response.status) : response.reason) + "\r\n";
+                    + (response.reason.isEmpty() ? reasonPhrase(response.status) : response.reason) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
@@ -291,8 +292,7 @@ void FakeWeb::Impl::serve(int fd)
     ::shutdown(fd, SHUT_WR);
     // Let the client see the end of the answer before the socket goes away.
     char sink[1024];
-    while (waitFor(fd, POLLIN, 1000) && ::recv(fd, sink, sizeof sink, 0) > 0) {
-    }
+    while (waitFor(fd, POLLIN, 1000) && ::recv(fd, sink, sizeof sink, 0) > 0) { }
 }
 
 void FakeWeb::Impl::reapFinished(bool all)
@@ -330,7 +330,10 @@ void FakeWeb::Impl::acceptLoop()
     }
 }
 
-FakeWeb::FakeWeb() : d(std::make_unique<Impl>()) {}
+FakeWeb::FakeWeb()
+    : d(std::make_unique<Impl>())
+{
+}
 
 FakeWeb::~FakeWeb() { stop(); }
 

@@ -12,21 +12,21 @@ namespace nimbora::testing {
 
 struct FakeResponse {
     int status = 200;
-    QByteArray reason;            // empty: the usual phrase for the status
+    QByteArray reason; // empty: the usual phrase for the status
     QByteArray body;
     QByteArray contentType = "text/html";
-    int delayMs = 0;              // wait before answering
-    bool stall = false;           // send the head, then nothing until stopped
-    int stallAfterBodyBytes = 0;  // with stall: this much of the body goes first
+    int delayMs = 0;             // wait before answering
+    bool stall = false;          // send the head, then nothing until stopped
+    int stallAfterBodyBytes = 0; // with stall: this much of the body goes first
     bool closeWithoutAnswer = false;
 };
 
 struct LoggedRequest {
     QByteArray method;
-    QByteArray target;            // as on the request line (absolute for a proxy)
+    QByteArray target; // as on the request line (absolute for a proxy)
     QByteArray host;
-    QByteArray path;              // without query
-    QByteArray query;             // without "?"
+    QByteArray path;  // without query
+    QByteArray query; // without "?"
     QByteArray userAgent;
     QList<QPair<QByteArray, QByteArray>> headers;
 };
@@ -44,7 +44,7 @@ public:
     bool start(quint16 port = 0);
     void stop();
     quint16 port() const;
-    QByteArray proxyUrl() const;  // "http://127.0.0.1:<port>"
+    QByteArray proxyUrl() const; // "http://127.0.0.1:<port>"
     // Sets http_proxy (and clears no_proxy) in this process's environment.
     void installAsProxy() const;
 

@@ -11,8 +11,8 @@ namespace nimbora::testing {
 namespace {
 
 // Codes the portal really sends, day and night, fair and foul.
-constexpr std::array SkyCodes = {10, 11, 21, 22, 23, 30, 41, 42, 43, 51, 52, 61,
-                                 62, 81, 83, 90, 100, 310, 321, 322, 323, 381};
+constexpr std::array SkyCodes = {10, 11, 21, 22, 23, 30,  41,  42,  43,  51,  52,
+                                 61, 62, 81, 83, 90, 100, 310, 321, 322, 323, 381};
 
 quint32 fnv1a(const QByteArray &bytes)
 {
@@ -74,7 +74,8 @@ QByteArray sampleAlmanacPage(const QDate &today)
     return almanacSamplePage(today);
 #else
     return "<html>\r\n<head><title>Nap- \xC3\xA9s holdkelte</title></head>\r\n<body>\r\n"
-           "<p>" + today.toString(Qt::ISODate).toUtf8() + "</p>\r\n</body>\r\n</html>\r\n";
+           "<p>"
+         + today.toString(Qt::ISODate).toUtf8() + "</p>\r\n</body>\r\n</html>\r\n";
 #endif
 }
 

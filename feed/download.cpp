@@ -45,9 +45,7 @@ void DownloadWeather(Context &ctx, const QString &url)
 
     if (IsDebugRun()) {
         writeTextDump(QStringLiteral("_debug_nimbora_2.txt"),
-                      {QStringLiteral("=== URL === URL === URL === URL === URL ==="),
-                       url,
-                       QString(),
+                      {QStringLiteral("=== URL === URL === URL === URL === URL ==="), url, QString(),
                        QStringLiteral("=== Lista1 === Lista1 === Lista1 === Lista1 === Lista1 ==="),
                        LinesToText(lines)});
         writeRawDump(QStringLiteral("_debug_nimbora_1.txt"), body);

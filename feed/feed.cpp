@@ -18,14 +18,14 @@ struct Folding {
 // In this order. The capital Á is left as it is; ű and Ű
 // are never folded.
 const Folding Foldings[] = {
-    {QChar(0x00E1), QChar(), QLatin1Char('a')},             // á
-    {QChar(0x00E9), QChar(0x00C9), QLatin1Char('e')},       // é É
-    {QChar(0x00ED), QChar(0x00CD), QLatin1Char('i')},       // í Í
-    {QChar(0x00F3), QChar(0x00D3), QLatin1Char('o')},       // ó Ó
-    {QChar(0x00F6), QChar(0x00D6), QLatin1Char('o')},       // ö Ö
-    {QChar(0x0151), QChar(0x0150), QLatin1Char('o')},       // ő Ő
-    {QChar(0x00FA), QChar(0x00DA), QLatin1Char('u')},       // ú Ú
-    {QChar(0x00FC), QChar(0x00DC), QLatin1Char('u')},       // ü Ü
+    {QChar(0x00E1), QChar(), QLatin1Char('a')},       // á
+    {QChar(0x00E9), QChar(0x00C9), QLatin1Char('e')}, // é É
+    {QChar(0x00ED), QChar(0x00CD), QLatin1Char('i')}, // í Í
+    {QChar(0x00F3), QChar(0x00D3), QLatin1Char('o')}, // ó Ó
+    {QChar(0x00F6), QChar(0x00D6), QLatin1Char('o')}, // ö Ö
+    {QChar(0x0151), QChar(0x0150), QLatin1Char('o')}, // ő Ő
+    {QChar(0x00FA), QChar(0x00DA), QLatin1Char('u')}, // ú Ú
+    {QChar(0x00FC), QChar(0x00DC), QLatin1Char('u')}, // ü Ü
 };
 
 const QString SkyTag = QStringLiteral("<sky>");

@@ -17,7 +17,7 @@ struct Band {
     bool lowInclusive;
     double high;
     bool highInclusive;
-    int pictureIndex; // -1: hidden
+    int pictureIndex;       // -1: hidden
     const char *secondLine; // UTF-8
 };
 
@@ -48,8 +48,7 @@ WarningBand warningBandFor(double t)
             continue;
         if (b.pictureIndex < 0)
             return {-1, QString()};
-        return {b.pictureIndex,
-                QStringLiteral("Figyelem!\r") + QString::fromUtf8(b.secondLine)};
+        return {b.pictureIndex, QStringLiteral("Figyelem!\r") + QString::fromUtf8(b.secondLine)};
     }
     // Only NaN gets here, and StrToFloat never yields one.
     return {-1, QString()};

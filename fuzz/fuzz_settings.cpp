@@ -17,10 +17,7 @@ using namespace nimbora;
 
 namespace {
 
-bool survivesUtf8(const QString &text)
-{
-    return QString::fromUtf8(text.toUtf8()) == text;
-}
+bool survivesUtf8(const QString &text) { return QString::fromUtf8(text.toUtf8()) == text; }
 
 int intAt(const QByteArray &bytes, qsizetype at)
 {
@@ -134,8 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const StoreLine &line : text.lines) {
         // The store writes only its own names, never one holding "/" (a
         // group, which reads back as a backslash escape).
-        if (!line.text || line.key.contains(QLatin1Char('/')) || !survivesUtf8(line.key)
-            || !survivesUtf8(*line.text))
+        if (!line.text || line.key.contains(QLatin1Char('/')) || !survivesUtf8(line.key) || !survivesUtf8(*line.text))
             continue;
         const StoreText back = readStoreText(storeLineText(line.key, *line.text));
         if (back.damaged || back.lines.size() != 1 || back.lines.at(0).key != line.key

@@ -34,10 +34,7 @@ QStringList currentArguments()
     return {};
 }
 
-QString shownName(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
+QString shownName(const QString &fileName) { return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()); }
 
 // A dump name planted as a symbolic link in the working directory would
 // make the widget overwrite (or create) whatever file the link names, so the
@@ -98,9 +95,6 @@ void writeTextDump(const QString &fileName, const QStringList &lines)
     writeFile(fileName, bytes);
 }
 
-void writeRawDump(const QString &fileName, const QByteArray &bytes)
-{
-    writeFile(fileName, bytes);
-}
+void writeRawDump(const QString &fileName, const QByteArray &bytes) { writeFile(fileName, bytes); }
 
 } // namespace nimbora

@@ -31,7 +31,10 @@ void initCurlOnce()
 enum class Kind { Probe, Download };
 
 struct Transfer {
-    explicit Transfer(Kind kind) : kind(kind) {}
+    explicit Transfer(Kind kind)
+        : kind(kind)
+    {
+    }
 
     Kind kind;
     QByteArray body;
@@ -146,10 +149,7 @@ void perform(const QString &address, const char *agent, Transfer &transfer)
     curl_easy_cleanup(curl);
 }
 
-bool isUnsafeInUrl(quint8 b)
-{
-    return b <= 0x20 || b >= 0x7F || std::strchr("\"<>\\^`{|}", b) != nullptr;
-}
+bool isUnsafeInUrl(quint8 b) { return b <= 0x20 || b >= 0x7F || std::strchr("\"<>\\^`{|}", b) != nullptr; }
 
 } // namespace
 

@@ -130,15 +130,9 @@ void TOptions::TrackBar1Change()
     m_shell.setMainOpacity(TrackBar1->value());
 }
 
-void TOptions::RButton1Click()
-{
-    m_shell.state().Theme = 1;
-}
+void TOptions::RButton1Click() { m_shell.state().Theme = 1; }
 
-void TOptions::RButton2Click()
-{
-    m_shell.state().Theme = 2;
-}
+void TOptions::RButton2Click() { m_shell.state().Theme = 2; }
 
 void TOptions::Button1Click()
 {
@@ -154,10 +148,7 @@ void TOptions::Button1Click()
     m_shell.OptionFrissitesClick();
 }
 
-void TOptions::FormClose()
-{
-    m_shell.setMainEnabled(true);
-}
+void TOptions::FormClose() { m_shell.setMainEnabled(true); }
 
 void TOptions::closeEvent(QCloseEvent *event)
 {
@@ -171,14 +162,9 @@ void TOptions::keyPressEvent(QKeyEvent *event)
     // closes as the window's close button does.
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1->click();
-        return;
-    case Qt::Key_Escape:
-        close();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Enter: Button1->click(); return;
+    case Qt::Key_Escape: close(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

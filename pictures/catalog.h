@@ -11,13 +11,13 @@
 namespace nimbora::catalog {
 
 struct Entry {
-    const char *name;  // item name as the collection labels it (UTF-8)
-    QSize size;        // 1x size in pixels
+    const char *name; // item name as the collection labels it (UTF-8)
+    QSize size;       // 1x size in pixels
 };
 
 struct SetInfo {
     PictureSet set;
-    const char *directory;  // folder below :/pictures and pictures/png
+    const char *directory; // folder below :/pictures and pictures/png
     QList<Entry> entries;
 };
 
@@ -28,7 +28,7 @@ const SetInfo &setInfo(PictureSet set);
 QString itemFileName(int index, bool doubled);
 
 struct Single {
-    const char *stem;  // path below :/pictures without ".png", e.g. "icon/16"
+    const char *stem; // path below :/pictures without ".png", e.g. "icon/16"
     QSize size;
 };
 

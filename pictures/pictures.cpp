@@ -40,8 +40,7 @@ QList<PictureItem> buildItems(PictureSet set)
     QList<PictureItem> items;
     for (int i = 0; i < info.entries.size(); ++i) {
         items.append({QString::fromUtf8(info.entries[i].name),
-                      root + QLatin1String(info.directory) + QLatin1Char('/')
-                          + catalog::itemFileName(i, false),
+                      root + QLatin1String(info.directory) + QLatin1Char('/') + catalog::itemFileName(i, false),
                       info.entries[i].size});
     }
     return items;
@@ -53,9 +52,8 @@ const QList<PictureItem> &pictureSet(PictureSet set)
 {
     ensurePictureResources();
     static const QList<PictureItem> sets[] = {
-        buildItems(PictureSet::Nimbora), buildItems(PictureSet::NimboraNew),
-        buildItems(PictureSet::Alert),   buildItems(PictureSet::Hold),
-        buildItems(PictureSet::Fav),     buildItems(PictureSet::Menu),
+        buildItems(PictureSet::Nimbora), buildItems(PictureSet::NimboraNew), buildItems(PictureSet::Alert),
+        buildItems(PictureSet::Hold),    buildItems(PictureSet::Fav),        buildItems(PictureSet::Menu),
     };
     return sets[static_cast<int>(set)];
 }
@@ -86,11 +84,11 @@ namespace {
 // engine reads the size asked for when asked and keeps nothing. It picks
 // and scales as a QIcon of the same pixmaps would: the smallest size at
 // least as large as the request, else the largest, shrunk smoothly to fit.
-class PngSizesIconEngine final : public QIconEngine
-{
+class PngSizesIconEngine final : public QIconEngine {
 public:
     explicit PngSizesIconEngine(QString pattern, QList<int> sizes)
-        : m_pattern(std::move(pattern)), m_sizes(std::move(sizes))
+        : m_pattern(std::move(pattern))
+        , m_sizes(std::move(sizes))
     {
     }
 

@@ -9,27 +9,27 @@
 namespace nimbora {
 
 enum class PictureSet {
-    Nimbora,     // PngCollectionNimbora, 28 sky pictures, theme 1
-    NimboraNew,  // PngCollectionNimboraNew, 28 sky pictures, theme 2
-    Alert,       // PngCollectionAlert, 6 warnings
-    Hold,        // PngCollectionHold, 4 moon phases
-    Fav,         // IMGCollection, 12 favourite tiles
-    Menu,        // PngListMain, 13 menu pictures
+    Nimbora,    // PngCollectionNimbora, 28 sky pictures, theme 1
+    NimboraNew, // PngCollectionNimboraNew, 28 sky pictures, theme 2
+    Alert,      // PngCollectionAlert, 6 warnings
+    Hold,       // PngCollectionHold, 4 moon phases
+    Fav,        // IMGCollection, 12 favourite tiles
+    Menu,       // PngListMain, 13 menu pictures
 };
 
 struct PictureItem {
-    QString name;  // the collection's item name
-    QString path;  // resource path of the 1x picture, e.g. ":/pictures/nimbora/03.png"
-    QSize size;    // its size in pixels
+    QString name; // the collection's item name
+    QString path; // resource path of the 1x picture, e.g. ":/pictures/nimbora/03.png"
+    QSize size;   // its size in pixels
 };
 
 const QList<PictureItem> &pictureSet(PictureSet set);
 
 // Single pictures.
-QString backgroundPicturePath();        // 160 x 120 widget background
-QString logoPicturePath();              // 236 x 120 about screen logo
-QString dialogBackgroundPicturePath();  // 338 x 136 dialog background
-QIcon windowIcon();                     // 16 x 16 and larger sizes
+QString backgroundPicturePath();       // 160 x 120 widget background
+QString logoPicturePath();             // 236 x 120 about screen logo
+QString dialogBackgroundPicturePath(); // 338 x 136 dialog background
+QIcon windowIcon();                    // 16 x 16 and larger sizes
 
 // Loads a picture, taking its "@2x" version when the device pixel ratio
 // asks for more than 1x.

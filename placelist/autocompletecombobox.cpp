@@ -34,10 +34,8 @@ bool isListKey(const QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Escape:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Backtab: return true;
+    default: return false;
     }
 }
 
@@ -81,20 +79,11 @@ QString AutoCompleteComboBox::entryName(int index) const
     return index >= 0 && index < m_entries.size() ? m_entries.at(index) : QString();
 }
 
-int AutoCompleteComboBox::findEntry(const QString &name) const
-{
-    return firstEntryEqualTo(m_entries, name);
-}
+int AutoCompleteComboBox::findEntry(const QString &name) const { return firstEntryEqualTo(m_entries, name); }
 
-QString AutoCompleteComboBox::editText() const
-{
-    return lineEdit()->text();
-}
+QString AutoCompleteComboBox::editText() const { return lineEdit()->text(); }
 
-bool AutoCompleteComboBox::isDroppedDown() const
-{
-    return view()->isVisible();
-}
+bool AutoCompleteComboBox::isDroppedDown() const { return view()->isVisible(); }
 
 void AutoCompleteComboBox::keyPressEvent(QKeyEvent *event)
 {

@@ -78,7 +78,11 @@ void Tvarosok::buildControls()
         setTilePicture(k, emptyPicture(k));
     }
 
-    struct LabelSpec { QLabel **label; int k; QRect rect; };
+    struct LabelSpec {
+        QLabel **label;
+        int k;
+        QRect rect;
+    };
     const LabelSpec labels[4] = {
         {&LabelFav1, 1, {28, 35, 135, 15}},
         {&LabelFav2, 2, {28, 74, 135, 15}},
@@ -129,8 +133,7 @@ void Tvarosok::buildMenu()
 
     connect(kedvencad, &QAction::triggered, this, [this] { guarded([this] { kedvencadClick(); }); });
     connect(kedvenctorol, &QAction::triggered, this, [this] { guarded([this] { kedvenctorolClick(); }); });
-    connect(kedvencosszestorol, &QAction::triggered, this,
-            [this] { guarded([this] { kedvencosszestorolClick(); }); });
+    connect(kedvencosszestorol, &QAction::triggered, this, [this] { guarded([this] { kedvencosszestorolClick(); }); });
 }
 
 QLabel *Tvarosok::tile(int k) const
@@ -168,10 +171,7 @@ void Tvarosok::setTilePicture(int k, int index)
     t->setProperty(PictureProperty, index);
 }
 
-int Tvarosok::tagOf(QObject *sender)
-{
-    return sender ? sender->property(TagProperty).toInt() : 0;
-}
+int Tvarosok::tagOf(QObject *sender) { return sender ? sender->property(TagProperty).toInt() : 0; }
 
 // ---------------------------------------------------------------- opening
 
@@ -229,10 +229,7 @@ void Tvarosok::ButtonOKClick()
     close();
 }
 
-void Tvarosok::FormClose()
-{
-    m_shell.setMainEnabled(true);
-}
+void Tvarosok::FormClose() { m_shell.setMainEnabled(true); }
 
 void Tvarosok::closeEvent(QCloseEvent *event)
 {
@@ -247,14 +244,9 @@ void Tvarosok::keyPressEvent(QKeyEvent *event)
     // both belong to the list.
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ButtonOK->click();
-        return;
-    case Qt::Key_Escape:
-        close();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Enter: ButtonOK->click(); return;
+    case Qt::Key_Escape: close(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 
@@ -276,10 +268,7 @@ void Tvarosok::ImageFavOnMouseMove(QObject *Sender)
     tile(k)->repaint();
 }
 
-void Tvarosok::ImageFavOnMouseLeave(QObject *)
-{
-    RefreshFavorites();
-}
+void Tvarosok::ImageFavOnMouseLeave(QObject *) { RefreshFavorites(); }
 
 void Tvarosok::ImageFavClick(QObject *Sender)
 {
@@ -315,10 +304,8 @@ void Tvarosok::ImageFavContextPopup(QObject *Sender)
 
 bool Tvarosok::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool isTile = watched == ImageFav1 || watched == ImageFav2 || watched == ImageFav3
-                        || watched == ImageFav4;
-    const bool isLabel = watched == LabelFav1 || watched == LabelFav2 || watched == LabelFav3
-                         || watched == LabelFav4;
+    const bool isTile = watched == ImageFav1 || watched == ImageFav2 || watched == ImageFav3 || watched == ImageFav4;
+    const bool isLabel = watched == LabelFav1 || watched == LabelFav2 || watched == LabelFav3 || watched == LabelFav4;
     if (!isTile && !isLabel)
         return QWidget::eventFilter(watched, event);
 
@@ -354,8 +341,7 @@ bool Tvarosok::eventFilter(QObject *watched, QEvent *event)
         if (isTile)
             guarded([this, watched] { ImageFavOnMouseLeave(watched); });
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

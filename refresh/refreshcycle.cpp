@@ -19,7 +19,11 @@ namespace {
 // the sequence really ends.
 class TimerPause {
 public:
-    explicit TimerPause(RefreshTimer &timer) : m_timer(timer) { m_timer.setEnabled(false); }
+    explicit TimerPause(RefreshTimer &timer)
+        : m_timer(timer)
+    {
+        m_timer.setEnabled(false);
+    }
     ~TimerPause() { m_timer.setEnabled(true); }
     TimerPause(const TimerPause &) = delete;
     TimerPause &operator=(const TimerPause &) = delete;
@@ -37,7 +41,11 @@ const Element TimeLabels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, E
 // through the cycle's rule of saying a repeated failure once.
 class RefreshCycle::ReportGate : public Display {
 public:
-    ReportGate(RefreshCycle &cycle, Display &display) : m_cycle(cycle), m_d(display) {}
+    ReportGate(RefreshCycle &cycle, Display &display)
+        : m_cycle(cycle)
+        , m_d(display)
+    {
+    }
 
     QString text(Element e) const override { return m_d.text(e); }
     void setText(Element e, const QString &t) override { m_d.setText(e, t); }
@@ -234,8 +242,8 @@ void RefreshCycle::LoadSettings()
 
     const QPoint at = m_window.position();
     m_window.placeAt(QPoint(repairLeft(at.x(), size.width(), m_window.desktopWidth()), at.y()));
-    m_window.placeAt(QPoint(m_window.position().x(),
-                            repairTop(m_window.position().y(), size.height(), m_window.workAreaHeight())));
+    m_window.placeAt(
+        QPoint(m_window.position().x(), repairTop(m_window.position().y(), size.height(), m_window.workAreaHeight())));
     // The rules above know one desktop width and one work-area height; on
     // monitors of different sizes they can leave the widget where no
     // monitor shows it.

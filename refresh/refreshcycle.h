@@ -23,8 +23,8 @@ class RefreshCycle {
 public:
     // The timer runs from here on (the window's creation). The store may be
     // null: nothing is then loaded or saved.
-    RefreshCycle(Display &display, WindowHost &window, FavoritesMenu &menu, Clock &clock,
-                 Transport &transport, SettingsStore *store);
+    RefreshCycle(Display &display, WindowHost &window, FavoritesMenu &menu, Clock &clock, Transport &transport,
+                 SettingsStore *store);
     ~RefreshCycle();
     RefreshCycle(const RefreshCycle &) = delete;
     RefreshCycle &operator=(const RefreshCycle &) = delete;

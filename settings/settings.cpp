@@ -31,8 +31,8 @@ LoadedSettings loadSettings(SettingsStore &store)
     if (store.problem() != SettingsStore::Problem::None) {
         // Said once, at the load: the next save replaces the file.
         QString message = store.problem() == SettingsStore::Problem::TooLarge
-            ? QStringLiteral("A beállítások fájlja túl nagy: %1").arg(store.filePath())
-            : QStringLiteral("A beállítások fájlja sérült: %1").arg(store.filePath());
+                            ? QStringLiteral("A beállítások fájlja túl nagy: %1").arg(store.filePath())
+                            : QStringLiteral("A beállítások fájlja sérült: %1").arg(store.filePath());
         if (!store.backupPath().isEmpty())
             message += QStringLiteral("\nMásolata: %1").arg(store.backupPath());
         message += QStringLiteral("\nA következő mentés új fájlt ír.");
@@ -66,12 +66,9 @@ LoadedSettings loadSettings(SettingsStore &store)
 bool saveSettings(SettingsStore &store, const SavedSettings &v)
 {
     QList<QPair<QString, QString>> values = {
-        {QString(WindowLeft), QString::number(v.windowLeft)},
-        {QString(WindowTop), QString::number(v.windowTop)},
-        {QString(Transparency), QString::number(v.transparency)},
-        {QString(Varos), v.varos},
-        {QString(StartCount), QString::number(v.startCount)},
-        {QString(Theme), QString::number(v.theme)},
+        {QString(WindowLeft), QString::number(v.windowLeft)},     {QString(WindowTop), QString::number(v.windowTop)},
+        {QString(Transparency), QString::number(v.transparency)}, {QString(Varos), v.varos},
+        {QString(StartCount), QString::number(v.startCount)},     {QString(Theme), QString::number(v.theme)},
     };
     for (int k = 1; k <= 4; ++k)
         values.append({favoriteName(k), v.favorites[k - 1]});

@@ -35,18 +35,14 @@ QPoint repairOffMonitors(QPoint topLeft, QSize size, const QList<QRect> &monitor
     return QPoint(primaryWorkArea.x() + primaryWorkArea.width() - size.width(), primaryWorkArea.y());
 }
 
-int repairTheme(int theme)
-{
-    return theme < 1 || theme > 2 ? 1 : theme;
-}
+int repairTheme(int theme) { return theme < 1 || theme > 2 ? 1 : theme; }
 
 int storedInt(const QString &name, const QString &text)
 {
     try {
         return StrToInt(text);
     } catch (const ConvertError &e) {
-        throw SettingsError(QStringLiteral("Érvénytelen beállítás: %1 = '%2' (%3)")
-                                .arg(name, text, e.message()));
+        throw SettingsError(QStringLiteral("Érvénytelen beállítás: %1 = '%2' (%3)").arg(name, text, e.message()));
     }
 }
 
@@ -59,9 +55,6 @@ NapHoldMenu napHoldMenu(const std::optional<QString> &text)
     return NapHoldMenu::Leave;
 }
 
-QString napHoldMenuText(bool checked)
-{
-    return checked ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString napHoldMenuText(bool checked) { return checked ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace nimbora

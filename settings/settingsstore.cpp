@@ -22,10 +22,7 @@ namespace {
 // characters) beside the store; a kill can leave one behind.
 const QString SavingSuffix = QStringLiteral(".saving-");
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isOurName(const QString &name)
 {
@@ -116,7 +113,7 @@ bool replaceFile(const QString &target, const QByteArray &content)
         return false;
     // The file keeps the access rights it had; a new one is readable by all,
     // as QSettings made it.
-    struct stat old {};
+    struct stat old { };
     const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0 && readsBackAs(fd, content);
     ok = (::close(fd) == 0) && ok;
@@ -134,9 +131,10 @@ bool replaceFile(const QString &target, const QByteArray &content)
 
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Keeps the file as it is under a free name beside it: a second name for
@@ -166,7 +164,8 @@ void removeLeftOvers(const QString &path)
     const QFileInfo info(targetOf(path));
     QDir dir = info.absoluteDir();
     const QString prefix = info.fileName() + SavingSuffix;
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names)
         dir.remove(name);
 }
@@ -179,22 +178,16 @@ SettingsStore::SettingsStore()
 {
 }
 
-SettingsStore::SettingsStore(const QString &filePath) : m_path(filePath) {}
-
-QString SettingsStore::filePath() const
+SettingsStore::SettingsStore(const QString &filePath)
+    : m_path(filePath)
 {
-    return m_path;
 }
 
-SettingsStore::Problem SettingsStore::problem() const
-{
-    return m_problem;
-}
+QString SettingsStore::filePath() const { return m_path; }
 
-QString SettingsStore::backupPath() const
-{
-    return m_backupPath;
-}
+SettingsStore::Problem SettingsStore::problem() const { return m_problem; }
+
+QString SettingsStore::backupPath() const { return m_backupPath; }
 
 bool SettingsStore::open()
 {
@@ -242,10 +235,7 @@ bool SettingsStore::open()
     return true;
 }
 
-bool SettingsStore::exists() const
-{
-    return QFileInfo::exists(m_path);
-}
+bool SettingsStore::exists() const { return QFileInfo::exists(m_path); }
 
 bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
 {
@@ -269,8 +259,7 @@ bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
         content += storeLineText(name, value) + '\n';
     if (!replaceWhole) {
         const auto given = [&](const QString &key) {
-            return std::any_of(values.cbegin(), values.cend(),
-                               [&](const auto &v) { return sameName(v.first, key); });
+            return std::any_of(values.cbegin(), values.cend(), [&](const auto &v) { return sameName(v.first, key); });
         };
         for (const StoreLine &line : text.lines) {
             if (line.section.isEmpty() && !given(line.key))
@@ -316,8 +305,7 @@ std::optional<QString> SettingsStore::value(const QString &name) const
             found = &entry;
     }
     const auto invalid = [](const QString &stored) {
-        return SettingsError(QStringLiteral("Érvénytelen beállítás: %1 (Invalid data type for '%1')")
-                                 .arg(stored));
+        return SettingsError(QStringLiteral("Érvénytelen beállítás: %1 (Invalid data type for '%1')").arg(stored));
     };
     if (!found) {
         const auto group = std::find_if(m_groups.cbegin(), m_groups.cend(),

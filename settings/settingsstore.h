@@ -15,7 +15,7 @@ namespace nimbora {
 
 class SettingsStore {
 public:
-    SettingsStore();                               // the user's store
+    SettingsStore();                                 // the user's store
     explicit SettingsStore(const QString &filePath); // a given file (tests)
 
     QString filePath() const;
@@ -78,8 +78,8 @@ private:
     };
 
     QString m_path;
-    QList<Entry> m_entries;  // the values of the [General] group
-    QStringList m_groups;    // the names of the groups beside them
+    QList<Entry> m_entries; // the values of the [General] group
+    QStringList m_groups;   // the names of the groups beside them
     Problem m_problem = Problem::None;
     QString m_backupPath;
 };

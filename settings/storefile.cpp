@@ -7,15 +7,9 @@ namespace nimbora {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool isSpecial(char c)
-{
-    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
-}
+bool isSpecial(char c) { return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\'; }
 
 int hexValue(char c)
 {
@@ -142,9 +136,8 @@ void chopTrailingBlanks(QString &text, qsizetype limit)
 // unquoted comma makes it a list.
 bool unescapedValue(QByteArrayView bytes, QString &text)
 {
-    static constexpr char Escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
-                                          {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
+    static constexpr char Escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                                          {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     bool list = false;
     bool inQuotes = false;
     bool quoted = false;
@@ -190,7 +183,8 @@ bool unescapedValue(QByteArrayView bytes, QString &text)
                 }
                 char16_t value = hex ? 0 : char16_t(e - '0');
                 while (i < size) {
-                    const int digit = hex ? hexValue(bytes[i]) : (bytes[i] >= '0' && bytes[i] <= '7' ? bytes[i] - '0' : -1);
+                    const int digit = hex ? hexValue(bytes[i])
+                                          : (bytes[i] >= '0' && bytes[i] <= '7' ? bytes[i] - '0' : -1);
                     if (digit < 0)
                         break;
                     value = char16_t((value << (hex ? 4 : 3)) + digit);
@@ -323,7 +317,10 @@ void appendEscapedText(const QString &value, QByteArray &out)
         escapeNextIfHex = false;
         const char *escape = nullptr;
         switch (c) {
-        case u'\0': escape = "\\0"; escapeNextIfHex = true; break;
+        case u'\0':
+            escape = "\\0";
+            escapeNextIfHex = true;
+            break;
         case u'\a': escape = "\\a"; break;
         case u'\b': escape = "\\b"; break;
         case u'\f': escape = "\\f"; break;

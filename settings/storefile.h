@@ -20,12 +20,12 @@ struct StoreLine {
 };
 
 struct StoreSection {
-    QString name;                // as unescaped; empty for [General]
-    QByteArray rawHead;          // "[...]" as first found
+    QString name;       // as unescaped; empty for [General]
+    QByteArray rawHead; // "[...]" as first found
 };
 
 struct StoreText {
-    QList<StoreLine> lines;      // in file order
+    QList<StoreLine> lines;       // in file order
     QList<StoreSection> sections; // other than [General], in order of first appearance
     // Something in the file is not what the layout allows: a line that is
     // neither a section, a comment nor "name=value", a section line without

@@ -60,8 +60,8 @@ TSplashScreen::TSplashScreen(QWidget *parent)
 
     LabelVersion = makeLabel(this, "LabelVersion", QStringLiteral("ver.: " NIMBORA_VERSION), QRect(0, 86, 236, 17),
                              calibriFont(15, true));
-    LabelStartCount = makeLabel(this, "LabelStartCount", QStringLiteral("indítások száma: "),
-                                QRect(0, 103, 236, 17), calibriFont(13, false));
+    LabelStartCount = makeLabel(this, "LabelStartCount", QStringLiteral("indítások száma: "), QRect(0, 103, 236, 17),
+                                calibriFont(13, false));
     LabelStartCount->hide();
 
     for (QWidget *element : {static_cast<QWidget *>(ImageBack), static_cast<QWidget *>(LabelVersion),
@@ -71,10 +71,7 @@ TSplashScreen::TSplashScreen(QWidget *parent)
     }
 }
 
-void TSplashScreen::showLogo()
-{
-    ImageBack->setPixmap(loadPicture(logoPicturePath(), devicePixelRatioF()));
-}
+void TSplashScreen::showLogo() { ImageBack->setPixmap(loadPicture(logoPicturePath(), devicePixelRatioF())); }
 
 void TSplashScreen::ImageBackClick()
 {
@@ -102,11 +99,8 @@ void TSplashScreen::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        ImageBackClick();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Escape: ImageBackClick(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 
@@ -132,7 +126,7 @@ bool TSplashScreen::eventFilter(QObject *watched, QEvent *event)
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton) {
             const bool click = m_pressed == watched
-                && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint());
+                            && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint());
             m_pressed = nullptr;
             if (click) {
                 ImageBackClick();

@@ -31,7 +31,7 @@ const QColor FormColour(128, 102, 60); // also the colour key
 const char *menuItemName(MenuItem item)
 {
     switch (item) {
-#define NIMBORA_ITEM(name) \
+#define NIMBORA_ITEM(name)                                                                                             \
     case MenuItem::name: return #name;
         NIMBORA_ITEM(talcara)
         NIMBORA_ITEM(OptionKedvencek)
@@ -74,8 +74,8 @@ PictureSet pictureSetOf(Collection c)
 
 } // namespace
 
-TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsStore *store,
-               TSplashScreen *splash, QWidget *parent)
+TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsStore *store, TSplashScreen *splash,
+               QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_platform(platform)
     , m_splash(splash)
@@ -148,8 +148,8 @@ void TForm1::buildElements()
         m_elements.insert(e, l);
         return l;
     };
-    auto label = [this](Element e, const char *name, QPoint at, QSize size, const QFont &font,
-                        QColor colour, int glow, bool autoSize, Qt::Alignment align) {
+    auto label = [this](Element e, const char *name, QPoint at, QSize size, const QFont &font, QColor colour, int glow,
+                        bool autoSize, Qt::Alignment align) {
         auto *l = new GlowLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(font);
@@ -290,8 +290,7 @@ void TForm1::buildMenu()
     };
     for (const auto &p : portalPages) {
         const QString path = QString::fromLatin1(p.path);
-        open(addItem(pages, p.item, QString::fromUtf8(p.caption), -1),
-             [path] { return portalHomeUrl() + path; });
+        open(addItem(pages, p.item, QString::fromUtf8(p.caption), -1), [path] { return portalHomeUrl() + path; });
     }
     on(addItem(m, MenuItem::OptionBeallitasok, QStringLiteral("&Beállítások"), 3), &TForm1::OptionBeallitasokClick);
     QAction *refresh = addItem(m, MenuItem::OptionFrissites, QStringLiteral("Adatok &frissítése"), 4);
@@ -447,10 +446,7 @@ void TForm1::showBalloon(const QString &text, int timeoutMs)
 
 QWidget *TForm1::messageBox() const { return m_messageBox->box(); }
 
-void TForm1::showMessage(const QString &text)
-{
-    m_messageBox->show(text);
-}
+void TForm1::showMessage(const QString &text) { m_messageBox->show(text); }
 
 // ---------------------------------------------------------------- refresh cycle
 
@@ -534,12 +530,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
         case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return true;
-        case QEvent::Leave:
-            return false;
-        default:
-            return QWidget::eventFilter(watched, event);
+        case QEvent::ContextMenu: return true;
+        case QEvent::Leave: return false;
+        default: return QWidget::eventFilter(watched, event);
         }
     }
     switch (event->type()) {
@@ -568,13 +561,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         guarded([&] { FormMouseUp(me->button(), me->globalPosition().toPoint()); });
         return true;
     }
-    case QEvent::Leave:
-        guarded([&] { FormMouseLeave(); });
-        return false;
-    case QEvent::ContextMenu:
-        return true; // the menu opens on the release, after the save
-    default:
-        break;
+    case QEvent::Leave: guarded([&] { FormMouseLeave(); }); return false;
+    case QEvent::ContextMenu: return true; // the menu opens on the release, after the save
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -624,18 +613,13 @@ void TForm1::PopupMenuMainPopUp()
 void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        TrayIconClick();
-        break;
-    case QSystemTrayIcon::DoubleClick:
-        talcaraClick();
-        break;
+    case QSystemTrayIcon::Trigger: TrayIconClick(); break;
+    case QSystemTrayIcon::DoubleClick: talcaraClick(); break;
     case QSystemTrayIcon::Context:
         m_autoPopup = false;
         QApplication::setActiveWindow(this);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -21,15 +21,9 @@ QByteArray bodyOf(Body kind, qsizetype size)
 {
     QByteArray unit;
     switch (kind) {
-    case Body::Page:
-        unit = almanacSamplePage(QDate(2024, 3, 25));
-        break;
-    case Body::Tags:
-        unit = ">";
-        break;
-    case Body::LineFeeds:
-        unit = "\n";
-        break;
+    case Body::Page: unit = almanacSamplePage(QDate(2024, 3, 25)); break;
+    case Body::Tags: unit = ">"; break;
+    case Body::LineFeeds: unit = "\n"; break;
     }
     QByteArray body;
     body.reserve(size + unit.size());
@@ -70,7 +64,12 @@ void readFeedLinesOf(benchmark::State &s, Body kind)
     s.SetBytesProcessed(s.iterations() * body.size());
 }
 
-#define SIZES RangeMultiplier(10)->Range(100 * 1000, 10 * 1000 * 1000)->Unit(benchmark::kMillisecond)->MinTime(1)->Complexity(benchmark::oN)
+#define SIZES                                                                                                          \
+    RangeMultiplier(10)                                                                                                \
+        ->Range(100 * 1000, 10 * 1000 * 1000)                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->MinTime(1)                                                                                                   \
+        ->Complexity(benchmark::oN)
 
 BENCHMARK_CAPTURE(readMonthPageOf, page, Body::Page)->SIZES;
 BENCHMARK_CAPTURE(readMonthPageOf, tags, Body::Tags)->SIZES;

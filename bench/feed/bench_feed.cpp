@@ -15,18 +15,17 @@ using namespace nimbora;
 
 namespace {
 
-const QByteArray FeedDocument =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<rss version=\"2.0\">\r\n"
-    "  <channel>\r\n"
-    "    <title>Budapest I. ker</title>\r\n"
-    "    <link>http://www.idojaras.example.com/</link>\r\n"
-    "    <sky>321</sky>\r\n"
-    "    <temp>-4.5</temp>\r\n"
-    "    <pressure>1017</pressure>\r\n"
-    "    <humidity>83</humidity>\r\n"
-    "  </channel>\r\n"
-    "</rss>\r\n";
+const QByteArray FeedDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                "<rss version=\"2.0\">\r\n"
+                                "  <channel>\r\n"
+                                "    <title>Budapest I. ker</title>\r\n"
+                                "    <link>http://www.idojaras.example.com/</link>\r\n"
+                                "    <sky>321</sky>\r\n"
+                                "    <temp>-4.5</temp>\r\n"
+                                "    <pressure>1017</pressure>\r\n"
+                                "    <humidity>83</humidity>\r\n"
+                                "  </channel>\r\n"
+                                "</rss>\r\n";
 
 // The sample page grown to about 100 KB by the kind of filler a real page
 // carries before its calendar (menus, news boxes).
@@ -36,7 +35,7 @@ QByteArray monthPage(const QDate &today)
     QByteArray filler;
     for (int i = 0; filler.size() < 100 * 1024 - page.size(); ++i)
         filler += "\t\t<li class='menu'><a href='/hirek/" + QByteArray::number(i)
-                  + "' title='H\xC3\xADrek'>Napi h\xC3\xADr " + QByteArray::number(i) + "</a></li>\r\n";
+                + "' title='H\xC3\xADrek'>Napi h\xC3\xADr " + QByteArray::number(i) + "</a></li>\r\n";
     page.insert(page.indexOf("<body>") + int(sizeof "<body>\r\n") - 1, filler);
     return page;
 }

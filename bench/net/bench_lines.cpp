@@ -15,9 +15,8 @@ QByteArray sampleBody(const QByteArray &prefix = {})
     QByteArray body = prefix;
     int row = 0;
     while (body.size() < BodyBytes) {
-        body += "\t<tr class=\"sor" + QByteArray::number(row % 7) + "\"><td>"
-            + QByteArray::number(row) + ".</td><td>Napkelte \xE9s napnyugta: 06:"
-            + QByteArray::number(10 + row % 50) + "</td></tr>\r\n";
+        body += "\t<tr class=\"sor" + QByteArray::number(row % 7) + "\"><td>" + QByteArray::number(row)
+              + ".</td><td>Napkelte \xE9s napnyugta: 06:" + QByteArray::number(10 + row % 50) + "</td></tr>\r\n";
         ++row;
     }
     body.truncate(BodyBytes);

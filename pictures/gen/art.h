@@ -12,8 +12,8 @@ namespace nimbora::art {
 // work on pixels (soft shadows, pixel-exact masks) know the resolution.
 struct Canvas {
     QPainter &p;
-    qreal scale;  // 1 or 2
-    QSizeF size;  // logical size
+    qreal scale; // 1 or 2
+    QSizeF size; // logical size
 };
 
 void drawSky(Canvas &c, int theme, int index);

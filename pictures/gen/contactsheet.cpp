@@ -37,8 +37,7 @@ void checker(QPainter &p, const QRect &r)
 
 // Lays cells out in rows; each cell shows the 1x picture on the widget's
 // tone and on a checkerboard, and the 2x picture beside them when asked.
-int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell> &cells,
-                  bool showDouble)
+int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell> &cells, bool showDouble)
 {
     const QFont headFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
     const QFont nameFont(QStringLiteral("DejaVu Sans"), 8);
@@ -56,8 +55,7 @@ int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell
         // Large pictures show once on the widget's tone; small ones also on
         // a checkerboard and at 2x.
         const bool small = showDouble;
-        const int w = qMax((small ? 2 : 1) * s1.width() + 12 + (showDouble ? s2.width() + 6 : 0),
-                           110);
+        const int w = qMax((small ? 2 : 1) * s1.width() + 12 + (showDouble ? s2.width() + 6 : 0), 110);
         const int h = qMax(s1.height(), s2.height()) + 8 + 26;
         if (x + w > sheetWidth - margin) {
             x = margin;
@@ -80,8 +78,8 @@ int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell
             }
             p->setFont(nameFont);
             p->setPen(QColor(20, 20, 20));
-            p->drawText(QRect(x, y + qMax(s1.height(), s2.height()) + 6, w, 28),
-                        Qt::AlignLeft | Qt::TextWordWrap, cell.title);
+            p->drawText(QRect(x, y + qMax(s1.height(), s2.height()) + 6, w, 28), Qt::AlignLeft | Qt::TextWordWrap,
+                        cell.title);
         }
         x += w + 10;
         rowHeight = qMax(rowHeight, h);
@@ -90,8 +88,7 @@ int layoutSection(QPainter *p, int top, const QString &heading, const QList<Cell
 }
 
 // Text with a light halo, as the widget's glowing labels draw it.
-void glowText(QPainter &p, const QRect &box, const QString &text, const QFont &font, QColor colour,
-              int glow)
+void glowText(QPainter &p, const QRect &box, const QString &text, const QFont &font, QColor colour, int glow)
 {
     p.setFont(font);
     p.setPen(QColor(255, 255, 255, 150));
@@ -108,9 +105,8 @@ void glowText(QPainter &p, const QRect &box, const QString &text, const QFont &f
 // The widget as the window shows it: background over the key colour (the
 // key-coloured corners cut away), the sky picture centred in its box, the
 // labels, a warning and a moon phase, at the idle opacity over a desktop.
-QImage widgetPreview(const QString &pngDir, const QString &sky, const QString &words,
-                     const QString &temperature, const QString &alert, const QString &moon,
-                     QColor desktop)
+QImage widgetPreview(const QString &pngDir, const QString &sky, const QString &words, const QString &temperature,
+                     const QString &alert, const QString &moon, QColor desktop)
 {
     QImage widget(160, 120, QImage::Format_ARGB32_Premultiplied);
     const QColor key(128, 102, 60);
@@ -177,7 +173,7 @@ bool writeContactSheet(const QString &pngDir, const QString &outFile)
     bool ok = true;
     auto load = [&](const QString &rel) {
         QImage image(pngDir + QLatin1Char('/') + rel);
-        image.setDevicePixelRatio(1.0);  // show "@2x" files at their pixel size
+        image.setDevicePixelRatio(1.0); // show "@2x" files at their pixel size
         if (image.isNull()) {
             std::fprintf(stderr, "missing %s\n", qPrintable(rel));
             ok = false;
@@ -190,8 +186,7 @@ bool writeContactSheet(const QString &pngDir, const QString &outFile)
             section.showDouble = false;
         for (int i = 0; i < info.entries.size(); ++i) {
             const QString rel = QLatin1String(info.directory) + QLatin1Char('/');
-            section.cells.append({QStringLiteral("%1  %2").arg(i).arg(
-                                      QString::fromUtf8(info.entries[i].name)),
+            section.cells.append({QStringLiteral("%1  %2").arg(i).arg(QString::fromUtf8(info.entries[i].name)),
                                   load(rel + catalog::itemFileName(i, false)),
                                   load(rel + catalog::itemFileName(i, true))});
         }
@@ -202,15 +197,13 @@ bool writeContactSheet(const QString &pngDir, const QString &outFile)
         const QString stem = QString::fromLatin1(single.stem);
         if (stem.startsWith(QLatin1String("icon/")))
             continue;
-        singles.cells.append({stem, load(stem + QStringLiteral(".png")),
-                              load(stem + QStringLiteral("@2x.png"))});
+        singles.cells.append({stem, load(stem + QStringLiteral(".png")), load(stem + QStringLiteral("@2x.png"))});
     }
     sections.append(singles);
     Section icons{QStringLiteral("window icon"), {}, false};
     for (int size : catalog::iconSizes()) {
         const QString stem = QStringLiteral("icon/%1").arg(size);
-        icons.cells.append({stem, load(stem + QStringLiteral(".png")),
-                            load(stem + QStringLiteral("@2x.png"))});
+        icons.cells.append({stem, load(stem + QStringLiteral(".png")), load(stem + QStringLiteral("@2x.png"))});
     }
     sections.append(icons);
 
@@ -232,12 +225,11 @@ bool writeContactSheet(const QString &pngDir, const QString &outFile)
     };
     for (const QColor desktop : {QColor(0x2B4C5E), QColor(0xD9DEE3)}) {
         for (const Preview &v : shown) {
-            previews.cells.append(
-                {QString::fromLatin1(v.sky),
-                 widgetPreview(pngDir, QString::fromLatin1(v.sky), QString::fromUtf8(v.words),
-                               QString::fromUtf8(v.temp), QString::fromLatin1(v.alert),
-                               QString::fromLatin1(v.moon), desktop),
-                 QImage()});
+            previews.cells.append({QString::fromLatin1(v.sky),
+                                   widgetPreview(pngDir, QString::fromLatin1(v.sky), QString::fromUtf8(v.words),
+                                                 QString::fromUtf8(v.temp), QString::fromLatin1(v.alert),
+                                                 QString::fromLatin1(v.moon), desktop),
+                                   QImage()});
         }
     }
     sections.prepend(previews);

@@ -25,10 +25,9 @@ bool savePng(const QImage &image, const QString &file)
     // Always 8-bit RGBA, whatever the content, so every file has one format.
     const QImage out = image.convertToFormat(QImage::Format_ARGB32);
     QImageWriter writer(file, "png");
-    writer.setCompression(100);  // 0..100, mapped to zlib 0..9
+    writer.setCompression(100); // 0..100, mapped to zlib 0..9
     if (!writer.write(out)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file),
-                     qPrintable(writer.errorString()));
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
         return false;
     }
     return true;
@@ -54,18 +53,12 @@ QImage render(QSize size, int scale, const DrawFn &draw)
 DrawFn drawerFor(PictureSet set, int index)
 {
     switch (set) {
-    case PictureSet::Nimbora:
-        return [index](art::Canvas &c) { art::drawSky(c, 1, index); };
-    case PictureSet::NimboraNew:
-        return [index](art::Canvas &c) { art::drawSky(c, 2, index); };
-    case PictureSet::Alert:
-        return [index](art::Canvas &c) { art::drawAlert(c, index); };
-    case PictureSet::Hold:
-        return [index](art::Canvas &c) { art::drawMoonPhase(c, index); };
-    case PictureSet::Fav:
-        return [index](art::Canvas &c) { art::drawFavTile(c, index); };
-    case PictureSet::Menu:
-        return [index](art::Canvas &c) { art::drawMenu(c, index); };
+    case PictureSet::Nimbora: return [index](art::Canvas &c) { art::drawSky(c, 1, index); };
+    case PictureSet::NimboraNew: return [index](art::Canvas &c) { art::drawSky(c, 2, index); };
+    case PictureSet::Alert: return [index](art::Canvas &c) { art::drawAlert(c, index); };
+    case PictureSet::Hold: return [index](art::Canvas &c) { art::drawMoonPhase(c, index); };
+    case PictureSet::Fav: return [index](art::Canvas &c) { art::drawFavTile(c, index); };
+    case PictureSet::Menu: return [index](art::Canvas &c) { art::drawMenu(c, index); };
     }
     return {};
 }
@@ -83,8 +76,7 @@ QImage renderSingle(const catalog::Single &single, int scale)
     if (stem == QLatin1String("dialog"))
         return art::makeDialog(scale);
     const int iconSize = single.size.width();
-    return render(single.size, scale,
-                  [iconSize](art::Canvas &c) { art::drawWindowIcon(c, iconSize); });
+    return render(single.size, scale, [iconSize](art::Canvas &c) { art::drawWindowIcon(c, iconSize); });
 }
 
 bool writeQrc(const QString &picturesDir, const QStringList &files)
@@ -111,7 +103,7 @@ int generate(const QString &picturesDir)
             const DrawFn draw = drawerFor(info.set, i);
             for (int scale : {1, 2}) {
                 const QString rel = QLatin1String(info.directory) + QLatin1Char('/')
-                                    + catalog::itemFileName(i, scale == 2);
+                                  + catalog::itemFileName(i, scale == 2);
                 ok &= savePng(render(info.entries[i].size, scale, draw), pngDir + '/' + rel);
                 files << rel;
             }
@@ -120,7 +112,7 @@ int generate(const QString &picturesDir)
     for (const catalog::Single &single : catalog::singles()) {
         for (int scale : {1, 2}) {
             const QString rel = QString::fromLatin1(single.stem)
-                                + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+                              + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
             ok &= savePng(renderSingle(single, scale), pngDir + '/' + rel);
             files << rel;
         }
@@ -138,12 +130,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draws the widget's pictures."));
     parser.addHelpOption();
-    QCommandLineOption dirOption(QStringLiteral("dir"),
-                                 QStringLiteral("pictures folder of the source tree"),
+    QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("pictures folder of the source tree"),
                                  QStringLiteral("path"), QStringLiteral(NIMBORA_PICTURES_DIR));
     QCommandLineOption sheetOption(QStringLiteral("contact-sheet"),
-                                   QStringLiteral("write an overview of pictures/png instead"),
-                                   QStringLiteral("file"));
+                                   QStringLiteral("write an overview of pictures/png instead"), QStringLiteral("file"));
     parser.addOption(dirOption);
     parser.addOption(sheetOption);
     parser.process(app);

@@ -29,8 +29,7 @@ void blurAlpha(QImage &img, int radius)
                 sum += a[size_t(y) * w + qBound(0, x, w - 1)];
             for (int x = 0; x < w; ++x) {
                 t[size_t(y) * w + x] = sum / (2 * radius + 1);
-                sum += a[size_t(y) * w + qMin(x + radius + 1, w - 1)]
-                       - a[size_t(y) * w + qMax(x - radius, 0)];
+                sum += a[size_t(y) * w + qMin(x + radius + 1, w - 1)] - a[size_t(y) * w + qMax(x - radius, 0)];
             }
         }
         for (int x = 0; x < w; ++x) {
@@ -39,8 +38,7 @@ void blurAlpha(QImage &img, int radius)
                 sum += t[size_t(qBound(0, y, h - 1)) * w + x];
             for (int y = 0; y < h; ++y) {
                 a[size_t(y) * w + x] = sum / (2 * radius + 1);
-                sum += t[size_t(qMin(y + radius + 1, h - 1)) * w + x]
-                       - t[size_t(qMax(y - radius, 0)) * w + x];
+                sum += t[size_t(qMin(y + radius + 1, h - 1)) * w + x] - t[size_t(qMax(y - radius, 0)) * w + x];
             }
         }
     }

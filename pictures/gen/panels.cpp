@@ -30,11 +30,11 @@ bool insideRounded(double px, double py, double w, double h, double r)
 
 void loadFonts()
 {
-    for (const char *file : {"/usr/share/fonts/truetype/crosextra/Carlito-Bold.ttf",
-                             "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf",
-                             "/usr/share/fonts/truetype/crosextra/Carlito-BoldItalic.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char *file :
+         {"/usr/share/fonts/truetype/crosextra/Carlito-Bold.ttf",
+          "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf",
+          "/usr/share/fonts/truetype/crosextra/Carlito-BoldItalic.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
 }
 
@@ -55,8 +55,8 @@ QImage makeBackground(int scale)
                 line[x] = qRgba(0, 0, 0, 0);
                 continue;
             }
-            const bool rim = !inside(x - scale, y) || !inside(x + scale, y)
-                             || !inside(x, y - scale) || !inside(x, y + scale);
+            const bool rim = !inside(x - scale, y) || !inside(x + scale, y) || !inside(x, y - scale)
+                          || !inside(x, y + scale);
             // Lighter at the top, with a fine grain of a few levels and a
             // faint diagonal brushing so the surface does not look flat.
             const double ly = double(y) / h;
@@ -201,16 +201,18 @@ QImage makeDialog(int scale)
     struct Centre {
         double x, y, sx, sy, amp;
     };
-    const Centre centres[] = {{70, 40, 90, 70, 1.0},   {250, 100, 110, 60, -0.9},
-                              {330, 10, 60, 50, 0.6},  {150, 140, 70, 50, 0.5},
+    const Centre centres[] = {{70, 40, 90, 70, 1.0},
+                              {250, 100, 110, 60, -0.9},
+                              {330, 10, 60, 50, 0.6},
+                              {150, 140, 70, 50, 0.5},
                               {-10, 130, 60, 60, -0.4}};
     auto field = [&](double x, double y) {
-        double v = 0.004 * x;  // a gentle overall slope keeps lines everywhere
+        double v = 0.004 * x; // a gentle overall slope keeps lines everywhere
         for (const Centre &cn : centres) {
             const double dx = (x - cn.x) / cn.sx, dy = (y - cn.y) / cn.sy;
             v += cn.amp * std::exp(-(dx * dx + dy * dy));
         }
-        return v * 9.0;  // levels per unit
+        return v * 9.0; // levels per unit
     };
     QImage image(w, h, QImage::Format_ARGB32);
     const QColor paper(0xF5F7F3), paperLow(0xEEF2EE);
@@ -223,7 +225,7 @@ QImage makeDialog(int scale)
             const double gy = (field(x, y + 0.25) - field(x, y - 0.25)) / 0.5;
             const double slope = std::max(std::hypot(gx, gy), 1e-6);
             const double nearest = std::round(v);
-            const double dist = std::abs(v - nearest) / slope * scale;  // device pixels
+            const double dist = std::abs(v - nearest) / slope * scale; // device pixels
             const bool major = (long long)nearest % 5 == 0;
             const double half = (major ? 0.75 : 0.5) * scale;
             const double cover = std::clamp(half + 0.5 - dist, 0.0, 1.0);
@@ -236,8 +238,7 @@ QImage makeDialog(int scale)
             g += (0x8FA6B8 >> 8 & 0xff) * ink - g * ink;
             b += (0x8FA6B8 & 0xff) * ink - b * ink;
             const double grain = hashNoise(px, py, 3) * 1.2;
-            line[px] = qRgba(qBound(0, int(std::lround(r + grain)), 255),
-                             qBound(0, int(std::lround(g + grain)), 255),
+            line[px] = qRgba(qBound(0, int(std::lround(r + grain)), 255), qBound(0, int(std::lround(g + grain)), 255),
                              qBound(0, int(std::lround(b + grain)), 255), 255);
         }
     }

@@ -24,7 +24,7 @@ struct Sky {
 
     QPainter &p() { return c.p; }
     bool rich() const { return theme == 2; }
-    qreal line() const { return 2.0; }  // outline width of theme 1
+    qreal line() const { return 2.0; } // outline width of theme 1
 };
 
 QPainterPath circle(QPointF centre, qreal r) { return circlePath(centre, r); }
@@ -76,8 +76,7 @@ void cloud(Sky &s, QPointF bottomLeft, qreal width, Tone tone)
         p.drawPath(shape);
         p.setClipPath(shape);
         QPainterPath lower;
-        lower.addEllipse(QRectF(box.left() - width * 0.1, box.bottom() - width * 0.2,
-                                width * 1.2, width * 0.5));
+        lower.addEllipse(QRectF(box.left() - width * 0.1, box.bottom() - width * 0.2, width * 1.2, width * 0.5));
         p.setBrush(col.bottom);
         p.drawPath(lower);
         p.setClipping(false);
@@ -104,8 +103,8 @@ void cloud(Sky &s, QPointF bottomLeft, qreal width, Tone tone)
         p.drawRect(box);
         QPainterPath under = shape.translated(0, -width * 0.05);
         QPainterPath rim = shape.subtracted(under);
-        p.setBrush(QColor(col.bottom.darker(125).red(), col.bottom.darker(125).green(),
-                          col.bottom.darker(125).blue(), 120));
+        p.setBrush(
+            QColor(col.bottom.darker(125).red(), col.bottom.darker(125).green(), col.bottom.darker(125).blue(), 120));
         p.drawPath(rim);
         p.setClipping(false);
         p.setBrush(Qt::NoBrush);
@@ -150,8 +149,7 @@ void sun(Sky &s, QPointF c, qreal r, int rays = 8)
             ray.lineTo(c + QPointF(qCos(a), qSin(a)) * outer);
             ray.lineTo(c + QPointF(qCos(a + half), qSin(a + half)) * inner);
             ray.closeSubpath();
-            QLinearGradient rg(c + QPointF(qCos(a), qSin(a)) * inner,
-                               c + QPointF(qCos(a), qSin(a)) * outer);
+            QLinearGradient rg(c + QPointF(qCos(a), qSin(a)) * inner, c + QPointF(qCos(a), qSin(a)) * outer);
             rg.setColorAt(0.0, QColor(0xFFB300));
             rg.setColorAt(1.0, QColor(255, 214, 64, 120));
             p.setBrush(rg);
@@ -170,9 +168,9 @@ void sun(Sky &s, QPointF c, qreal r, int rays = 8)
 
 QPainterPath crescent(QPointF c, qreal r)
 {
-    const qreal k = 8;  // built larger so the boolean operation keeps it round
-    const QPainterPath big =
-        circle(QPointF(0, 0), r * k).subtracted(circle(QPointF(r * 0.52, -r * 0.38) * k, r * 0.86 * k));
+    const qreal k = 8; // built larger so the boolean operation keeps it round
+    const QPainterPath big
+        = circle(QPointF(0, 0), r * k).subtracted(circle(QPointF(r * 0.52, -r * 0.38) * k, r * 0.86 * k));
     QTransform t;
     t.translate(c.x(), c.y());
     t.scale(1 / k, 1 / k);
@@ -541,50 +539,49 @@ void placeholder(Canvas &c)
 void compose(Sky &s, int index)
 {
     switch (index) {
-    case 1:  // clear
+    case 1: // clear
         sun(s, {50, 50}, 22);
         break;
-    case 2:  // haze
+    case 2: // haze
         sun(s, {50, 40}, 19);
         mistBands(s, {{{20, 66}, {80, 66}}, {{28, 77}, {86, 77}}, {{14, 88}, {70, 88}}}, 5.5, true);
         break;
-    case 3:  // a few clouds
+    case 3: // a few clouds
     case 23:
         luminary(s, {60, 38}, 19);
         if (s.night)
             star(s, {20, 26}, 5);
         cloud(s, {12, 88}, 58, Tone::Light);
         break;
-    case 4:  // partly cloudy
+    case 4: // partly cloudy
     case 24:
         luminary(s, {64, 33}, 17);
         if (s.night)
             star(s, {22, 22}, 4.5);
         cloud(s, {8, 86}, 76, Tone::Light);
         break;
-    case 5:  // mostly cloudy
+    case 5: // mostly cloudy
     case 25:
         luminary(s, {72, 27}, 14);
         cloud(s, {40, 62}, 52, Tone::Grey);
         cloud(s, {6, 88}, 78, Tone::Light);
         break;
-    case 6:  // overcast
+    case 6: // overcast
         cloud(s, {38, 60}, 56, Tone::Dark);
         cloud(s, {6, 86}, 80, Tone::Grey);
         break;
-    case 7:  // drizzle
+    case 7: // drizzle
         cloud(s, {10, 64}, 80, Tone::Grey);
-        for (QPointF d : {QPointF(30, 70), QPointF(50, 70), QPointF(70, 70), QPointF(24, 84),
-                          QPointF(44, 84), QPointF(64, 84)})
+        for (QPointF d :
+             {QPointF(30, 70), QPointF(50, 70), QPointF(70, 70), QPointF(24, 84), QPointF(44, 84), QPointF(64, 84)})
             drop(s, d, 2.6);
         break;
-    case 8:  // rain
+    case 8: // rain
         cloud(s, {10, 62}, 80, Tone::Dark);
-        for (QPointF d : {QPointF(30, 66), QPointF(52, 66), QPointF(74, 66), QPointF(40, 82),
-                          QPointF(62, 82)})
+        for (QPointF d : {QPointF(30, 66), QPointF(52, 66), QPointF(74, 66), QPointF(40, 82), QPointF(62, 82)})
             drop(s, d, 5.0);
         break;
-    case 9:  // sleet
+    case 9: // sleet
         cloud(s, {10, 62}, 80, Tone::Grey);
         drop(s, {28, 67}, 4.8);
         flake(s, {52, 77}, 8.5);
@@ -592,44 +589,43 @@ void compose(Sky &s, int index)
         flake(s, {30, 92}, 7.5);
         drop(s, {68, 84}, 4.4);
         break;
-    case 10:  // freezing rain
+    case 10: // freezing rain
         cloud(s, {10, 60}, 80, Tone::Grey);
         for (QPointF d : {QPointF(30, 63), QPointF(50, 63), QPointF(70, 63)})
             drop(s, d, 4.6);
         iceGlaze(s, 16, 86, 83);
         break;
-    case 11:  // snow flurries
+    case 11: // snow flurries
         cloud(s, {10, 64}, 80, Tone::Light);
         flake(s, {38, 78}, 8.5);
         flake(s, {63, 89}, 8.5);
         break;
-    case 12:  // snow
+    case 12: // snow
         cloud(s, {10, 62}, 80, Tone::Grey);
-        for (QPointF f : {QPointF(28, 74), QPointF(52, 73), QPointF(76, 75), QPointF(40, 91),
-                          QPointF(64, 91)})
+        for (QPointF f : {QPointF(28, 74), QPointF(52, 73), QPointF(76, 75), QPointF(40, 91), QPointF(64, 91)})
             flake(s, f, 9);
         break;
-    case 13:  // heavy snow
+    case 13: // heavy snow
         cloud(s, {8, 58}, 84, Tone::Dark);
-        for (QPointF f : {QPointF(20, 70), QPointF(42, 69), QPointF(64, 70), QPointF(86, 70),
-                          QPointF(31, 89), QPointF(53, 89), QPointF(75, 89)})
+        for (QPointF f : {QPointF(20, 70), QPointF(42, 69), QPointF(64, 70), QPointF(86, 70), QPointF(31, 89),
+                          QPointF(53, 89), QPointF(75, 89)})
             flake(s, f, 9.5);
         break;
-    case 14:  // blowing snow
+    case 14: // blowing snow
         cloud(s, {14, 52}, 70, Tone::Grey);
         windStreaks(s);
         flake(s, {36, 76}, 6.5);
         flake(s, {93, 74}, 5.5);
         flake(s, {82, 95}, 6.0);
         break;
-    case 15:  // rain showers
+    case 15: // rain showers
     case 27:
         luminary(s, {70, 28}, 14);
         cloud(s, {8, 66}, 74, Tone::Grey);
         for (QPointF d : {QPointF(27, 70), QPointF(50, 70), QPointF(38, 85)})
             drop(s, d, 4.8);
         break;
-    case 16:  // snow showers
+    case 16: // snow showers
     case 26:
         luminary(s, {70, 28}, 14);
         cloud(s, {8, 66}, 74, Tone::Light);
@@ -637,13 +633,12 @@ void compose(Sky &s, int index)
         flake(s, {53, 80}, 8.5);
         flake(s, {38, 95}, 7.0);
         break;
-    case 17:  // hail
+    case 17: // hail
         cloud(s, {10, 62}, 80, Tone::Dark);
-        for (QPointF h : {QPointF(29, 73), QPointF(52, 75), QPointF(74, 72), QPointF(40, 91),
-                          QPointF(63, 91)})
+        for (QPointF h : {QPointF(29, 73), QPointF(52, 75), QPointF(74, 72), QPointF(40, 91), QPointF(63, 91)})
             hailstone(s, h, 6.2);
         break;
-    case 18:  // thunderstorm
+    case 18: // thunderstorm
         cloud(s, {10, 62}, 80, Tone::Storm);
         bolt(s, {52, 56}, 40);
         drop(s, {26, 67}, 4.6);
@@ -651,12 +646,12 @@ void compose(Sky &s, int index)
         drop(s, {30, 84}, 4.4);
         drop(s, {74, 84}, 4.4);
         break;
-    case 19:  // dry thunderstorm: lightning only
+    case 19: // dry thunderstorm: lightning only
         cloud(s, {10, 62}, 80, Tone::Storm);
         bolt(s, {38, 54}, 40);
         bolt(s, {68, 56}, 30);
         break;
-    case 20:  // thunderstorm with hail
+    case 20: // thunderstorm with hail
         cloud(s, {10, 62}, 80, Tone::Storm);
         bolt(s, {52, 56}, 40);
         hailstone(s, {27, 74}, 5.6);
@@ -664,20 +659,18 @@ void compose(Sky &s, int index)
         hailstone(s, {33, 91}, 5.2);
         hailstone(s, {73, 91}, 5.2);
         break;
-    case 21:  // fog
+    case 21: // fog
         cloud(s, {18, 52}, 64, Tone::Light);
-        mistBands(s, {{{16, 58}, {84, 58}}, {{10, 70}, {74, 70}}, {{24, 82}, {90, 82}},
-                      {{14, 94}, {70, 94}}},
-                  6.0, false);
+        mistBands(s, {{{16, 58}, {84, 58}}, {{10, 70}, {74, 70}}, {{24, 82}, {90, 82}}, {{14, 94}, {70, 94}}}, 6.0,
+                  false);
         break;
-    case 22:  // clear night
+    case 22: // clear night
         moon(s, {46, 52}, 26);
         star(s, {78, 28}, 6.5);
         star(s, {84, 62}, 4.5);
         star(s, {22, 18}, 4);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -688,7 +681,7 @@ void drawSky(Canvas &c, int theme, int index)
     if (index == 0) {
         if (theme == 1)
             placeholder(c);
-        return;  // theme 2 keeps a blank placeholder that no code shows
+        return; // theme 2 keeps a blank placeholder that no code shows
     }
     QPainter &p = c.p;
     p.save();

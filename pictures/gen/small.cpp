@@ -15,7 +15,7 @@ namespace nimbora::art {
 
 namespace {
 
-const QColor ink(0x2B3A4A);  // outline of the menu set
+const QColor ink(0x2B3A4A); // outline of the menu set
 
 QPen outline(QColor colour, qreal width = 1.0)
 {
@@ -49,7 +49,7 @@ QPainterPath starPath(QPointF c, qreal outer, qreal inner)
 
 struct AlertStyle {
     bool hot;
-    int level;  // 1 .. 3
+    int level; // 1 .. 3
     QColor colour;
 };
 
@@ -146,7 +146,7 @@ void menuSunCloud(QPainter &p)
 
 void menuMap(QPainter &p)
 {
-    const QList<QPointF> pts{{1.5, 3.5}, {5.5, 1.5}, {10.5, 3.5}, {14.5, 1.5},
+    const QList<QPointF> pts{{1.5, 3.5},   {5.5, 1.5},   {10.5, 3.5}, {14.5, 1.5},
                              {14.5, 12.5}, {10.5, 14.5}, {5.5, 12.5}, {1.5, 14.5}};
     QPainterPath panels[3];
     panels[0].addPolygon(QPolygonF({pts[0], pts[1], pts[6], pts[7]}));
@@ -175,11 +175,10 @@ void pin(QPainter &p, QPointF head, qreal r)
 {
     QPainterPath path;
     path.moveTo(head.x(), head.y() + r * 2.35);
-    path.cubicTo(head.x() - r * 0.4, head.y() + r * 1.5, head.x() - r, head.y() + r * 0.9,
-                 head.x() - r, head.y());
+    path.cubicTo(head.x() - r * 0.4, head.y() + r * 1.5, head.x() - r, head.y() + r * 0.9, head.x() - r, head.y());
     path.arcTo(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), 180, -180);
-    path.cubicTo(head.x() + r, head.y() + r * 0.9, head.x() + r * 0.4, head.y() + r * 1.5,
-                 head.x(), head.y() + r * 2.35);
+    path.cubicTo(head.x() + r, head.y() + r * 0.9, head.x() + r * 0.4, head.y() + r * 1.5, head.x(),
+                 head.y() + r * 2.35);
     p.setPen(outline(QColor(0x9A1B14)));
     p.setBrush(vertical(head.y() - r, head.y() + 2 * r, QColor(0xFF6F5E), QColor(0xD02A1E)));
     p.drawPath(path);
@@ -396,21 +395,15 @@ struct TileStyle {
 
 TileStyle tileStyle(int index)
 {
-    const TileStyle filled{QColor(0xFFF8E4), QColor(0xF5E3B6), QColor(0xC29A55), QColor(0xD3121B),
-                           false};
-    const TileStyle empty{QColor(0xEBEBEB), QColor(0xCDCDCD), QColor(0x9C9C9C), QColor(0x8C8C8C),
-                          false};
-    const TileStyle hover{QColor(0xFFF8E4), QColor(0xF5E3B6), QColor(0x142C78), QColor(0x8A0710),
-                          true};
+    const TileStyle filled{QColor(0xFFF8E4), QColor(0xF5E3B6), QColor(0xC29A55), QColor(0xD3121B), false};
+    const TileStyle empty{QColor(0xEBEBEB), QColor(0xCDCDCD), QColor(0x9C9C9C), QColor(0x8C8C8C), false};
+    const TileStyle hover{QColor(0xFFF8E4), QColor(0xF5E3B6), QColor(0x142C78), QColor(0x8A0710), true};
     if (index >= 8)
         return hover;
     return index % 2 ? empty : filled;
 }
 
-int tileDigit(int index)
-{
-    return index >= 8 ? index - 7 : index / 2 + 1;
-}
+int tileDigit(int index) { return index >= 8 ? index - 7 : index / 2 + 1; }
 
 } // namespace
 
@@ -443,10 +436,10 @@ void drawMoonPhase(Canvas &c, int index)
     p.drawPath(disc);
     QPainterPath lit;
     switch (index) {
-    case 1: lit.addRect(QRectF(10, 0, 10, 20)); break;  // first quarter: right half
-    case 2: lit.addRect(QRectF(0, 0, 20, 20)); break;   // full moon
-    case 3: lit.addRect(QRectF(0, 0, 10, 20)); break;   // last quarter: left half
-    default: break;                                     // new moon
+    case 1: lit.addRect(QRectF(10, 0, 10, 20)); break; // first quarter: right half
+    case 2: lit.addRect(QRectF(0, 0, 20, 20)); break;  // full moon
+    case 3: lit.addRect(QRectF(0, 0, 10, 20)); break;  // last quarter: left half
+    default: break;                                    // new moon
     }
     if (!lit.isEmpty()) {
         const QPainterPath face = disc.intersected(lit);

@@ -82,10 +82,7 @@ struct BodyCase {
     QByteArray body;
 };
 
-void PrintTo(const BodyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const BodyCase &c, std::ostream *os) { *os << c.name; }
 
 std::vector<BodyCase> hostileBodies()
 {
@@ -99,7 +96,8 @@ std::vector<BodyCase> hostileBodies()
         {"carriage returns", repeated("\r")},
         {"one letter and a tag", repeated("a>")},
         {"one upper-half character a line", repeated("\x80\n")},
-        {"distinct short lines", [] {
+        {"distinct short lines",
+         [] {
              QByteArray body;
              for (int i = 0; body.size() < HttpBodyLimit; ++i)
                  body += QByteArray::number(i, 36) + '>';
@@ -112,7 +110,7 @@ std::vector<BodyCase> hostileBodies()
     };
 }
 
-class ReadingBoundsTest : public ::testing::TestWithParam<BodyCase> {};
+class ReadingBoundsTest : public ::testing::TestWithParam<BodyCase> { };
 
 TEST_P(ReadingBoundsTest, MonthPageWithinOneSecondAnd64Mb)
 {
@@ -159,12 +157,11 @@ TEST_P(ReadingBoundsTest, FeedWithinOneSecondAnd64Mb)
     RecordProperty("growth_mb", int(cost->growthMb));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, ReadingBoundsTest, ::testing::ValuesIn(hostileBodies()),
-                         [](const auto &info) {
-                             std::string name;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bodies, ReadingBoundsTest, ::testing::ValuesIn(hostileBodies()), [](const auto &info) {
+    std::string name;
+    for (const char *p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
 
 } // namespace

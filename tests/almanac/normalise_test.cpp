@@ -38,8 +38,8 @@ LineList stepwiseLines(const QByteArray &body)
 // every pairing of them turns up.
 QByteArray randomPage(std::mt19937 &random)
 {
-    static const QByteArray pieces[] = {">", "<b", "\r", "\n", "\r\n", "\t", " ", "\xF5", "\xD5",
-                                        "a", "x>", QByteArray(1, '\0'), "\xA0"};
+    static const QByteArray pieces[] = {
+        ">", "<b", "\r", "\n", "\r\n", "\t", " ", "\xF5", "\xD5", "a", "x>", QByteArray(1, '\0'), "\xA0"};
     std::uniform_int_distribution<int> length(0, 24);
     std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
     QByteArray page;
@@ -106,17 +106,18 @@ TEST(AlmanacLines, PageBytesBecomeShortLines)
         QByteArray page;
         QStringList lines;
     } cases[] = {
-        {"tag at line end adds no empty line", "<div class='a'>\r\n<b>x</b>\r\n",
-         {"<divclass='a'>", "<b>", "x</b>"}},
+        {"tag at line end adds no empty line", "<div class='a'>\r\n<b>x</b>\r\n", {"<divclass='a'>", "<b>", "x</b>"}},
         {"empty line of the page stays", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"empty line after a tag stays", "<p>\r\n\r\n<q>\r\n", {"<p>", "", "<q>"}},
-        {"text between tags is its own line", "\t<td> 12 </td><td>13</td>\r\n",
-         {"<td>", "12</td>", "<td>", "13</td>"}},
+        {"text between tags is its own line", "\t<td> 12 </td><td>13</td>\r\n", {"<td>", "12</td>", "<td>", "13</td>"}},
         {"tags back to back", "x>>y", {"x>", ">", "y"}},
         {"windows-1250 o with double acute folds", "Erd\xF5", {"Erdo"}},
         {"UTF-8 o with double acute stays two characters", "Els\xC5\x91", {QStringLiteral("Els\u0139\u2018")}},
         {"no-break space stays", "a\xA0 b", {QStringLiteral("a\u00A0b")}},
-        {"byte-order mark decodes UTF-8", "\xEF\xBB\xBF" "Els\xC5\x91 <b>", {"Elso<b>"}},
+        {"byte-order mark decodes UTF-8",
+         "\xEF\xBB\xBF"
+         "Els\xC5\x91 <b>",
+         {"Elso<b>"}},
         {"empty body", QByteArray(), {}},
     };
     for (const auto &c : cases) {

@@ -64,8 +64,8 @@ TEST_F(GlowLabelTest, AutomaticSizeFollowsTheTextAndKeepsTheTopLeft)
 {
     auto l = make(calibriFont(32, true), 1, true, QRect(3, 26, 136, 41));
     const QFontMetrics fm(l->font());
-    for (const QString &text : {QStringLiteral("-12 °C"), QStringLiteral("8 °C"), QStringLiteral("-123,4 °C"),
-                               QStringLiteral("1 °C")}) {
+    for (const QString &text :
+         {QStringLiteral("-12 °C"), QStringLiteral("8 °C"), QStringLiteral("-123,4 °C"), QStringLiteral("1 °C")}) {
         l->setText(text);
         EXPECT_EQ(l->pos(), QPoint(3, 26)) << text.toStdString();
         EXPECT_EQ(l->width(), fm.horizontalAdvance(text) + 2) << text.toStdString();
@@ -195,8 +195,8 @@ TEST_F(GlowLabelTest, HungarianLettersRenderInBothFaces)
     const struct {
         QFont font;
         const char *family;
-    } faces[] = {{calibriFont(16, true), "Carlito"}, {tahomaFont(11, true), "Tahoma"},
-                 {tahomaFont(11, false), "Tahoma"}};
+    } faces[] = {
+        {calibriFont(16, true), "Carlito"}, {tahomaFont(11, true), "Tahoma"}, {tahomaFont(11, false), "Tahoma"}};
     for (const auto &face : faces) {
         EXPECT_EQ(QFontInfo(face.font).family(), QString::fromLatin1(face.family));
         const QFontMetrics fm(face.font);

@@ -53,7 +53,7 @@ struct ShapeCase {
 
 void PrintTo(const ShapeCase &c, std::ostream *os) { *os << c.name; }
 
-class ScaledShape : public ::testing::TestWithParam<ShapeCase> {};
+class ScaledShape : public ::testing::TestWithParam<ShapeCase> { };
 
 TEST_P(ScaledShape, TheXShapeIsThePicturesVisibleDevicePixels)
 {
@@ -84,15 +84,15 @@ TEST_P(ScaledShape, TheXShapeIsThePicturesVisibleDevicePixels)
     EXPECT_EQ(probe.boundingShape(window.winId()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ScaledShape,
-    ::testing::Values(
-        ShapeCase{"WidgetBackgroundAtDoubleSize",
-                  [] { return loadPicture(backgroundPicturePath(), Ratio).toImage(); }},
-        ShapeCase{"SmoothCornersAtDoubleSize", [] { return roundedPicture(Ratio); }},
-        // A picture at single size fills whole 2 x 2 blocks.
-        ShapeCase{"SmoothCornersAtSingleSize", [] { return roundedPicture(1.0); }}),
-    [](const ::testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, ScaledShape,
+                         ::testing::Values(ShapeCase{"WidgetBackgroundAtDoubleSize",
+                                                     [] {
+                                                         return loadPicture(backgroundPicturePath(), Ratio).toImage();
+                                                     }},
+                                           ShapeCase{"SmoothCornersAtDoubleSize", [] { return roundedPicture(Ratio); }},
+                                           // A picture at single size fills whole 2 x 2 blocks.
+                                           ShapeCase{"SmoothCornersAtSingleSize", [] { return roundedPicture(1.0); }}),
+                         [](const ::testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -22,7 +22,7 @@ struct SnapCase {
 
 void PrintTo(const SnapCase &c, std::ostream *os) { *os << c.what; }
 
-class SnapTable : public ::testing::TestWithParam<SnapCase> {};
+class SnapTable : public ::testing::TestWithParam<SnapCase> { };
 
 TEST_P(SnapTable, LandsWhereTheRuleSays)
 {
@@ -33,27 +33,25 @@ TEST_P(SnapTable, LandsWhereTheRuleSays)
 const int Right = 1920 - 160;  // left at which the window touches the right edge
 const int Bottom = 1040 - 120; // top at which it touches the bottom edge
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, SnapTable,
-    ::testing::Values(
-        SnapCase{"left edge, 9 px inside", {40 + 9, 500}, {40, 500}},
-        SnapCase{"left edge, 9 px outside", {40 - 9, 500}, {40, 500}},
-        SnapCase{"left edge, 10 px inside", {40 + 10, 500}, {40 + 10, 500}},
-        SnapCase{"left edge, 10 px outside", {40 - 10, 500}, {40 - 10, 500}},
-        SnapCase{"top edge, 9 px below", {500, 30 + 9}, {500, 30}},
-        SnapCase{"top edge, 9 px above", {500, 30 - 9}, {500, 30}},
-        SnapCase{"top edge, 10 px below", {500, 30 + 10}, {500, 30 + 10}},
-        SnapCase{"right edge, 9 px short", {Right - 9, 500}, {Right, 500}},
-        SnapCase{"right edge, 9 px over", {Right + 9, 500}, {Right, 500}},
-        SnapCase{"right edge, 10 px short", {Right - 10, 500}, {Right - 10, 500}},
-        SnapCase{"right edge, 10 px over", {Right + 10, 500}, {Right + 10, 500}},
-        SnapCase{"bottom edge, 9 px short", {500, Bottom - 9}, {500, Bottom}},
-        SnapCase{"bottom edge, 9 px over", {500, Bottom + 9}, {500, Bottom}},
-        SnapCase{"bottom edge, 10 px short", {500, Bottom - 10}, {500, Bottom - 10}},
-        SnapCase{"exactly on an edge stays", {40, 30}, {40, 30}},
-        SnapCase{"far from every edge", {700, 400}, {700, 400}},
-        SnapCase{"corner: both axes snap", {Right + 4, 30 - 3}, {Right, 30}},
-        SnapCase{"corner: bottom-left", {40 + 1, Bottom + 1}, {40, Bottom}}));
+INSTANTIATE_TEST_SUITE_P(Edges, SnapTable,
+                         ::testing::Values(SnapCase{"left edge, 9 px inside", {40 + 9, 500}, {40, 500}},
+                                           SnapCase{"left edge, 9 px outside", {40 - 9, 500}, {40, 500}},
+                                           SnapCase{"left edge, 10 px inside", {40 + 10, 500}, {40 + 10, 500}},
+                                           SnapCase{"left edge, 10 px outside", {40 - 10, 500}, {40 - 10, 500}},
+                                           SnapCase{"top edge, 9 px below", {500, 30 + 9}, {500, 30}},
+                                           SnapCase{"top edge, 9 px above", {500, 30 - 9}, {500, 30}},
+                                           SnapCase{"top edge, 10 px below", {500, 30 + 10}, {500, 30 + 10}},
+                                           SnapCase{"right edge, 9 px short", {Right - 9, 500}, {Right, 500}},
+                                           SnapCase{"right edge, 9 px over", {Right + 9, 500}, {Right, 500}},
+                                           SnapCase{"right edge, 10 px short", {Right - 10, 500}, {Right - 10, 500}},
+                                           SnapCase{"right edge, 10 px over", {Right + 10, 500}, {Right + 10, 500}},
+                                           SnapCase{"bottom edge, 9 px short", {500, Bottom - 9}, {500, Bottom}},
+                                           SnapCase{"bottom edge, 9 px over", {500, Bottom + 9}, {500, Bottom}},
+                                           SnapCase{"bottom edge, 10 px short", {500, Bottom - 10}, {500, Bottom - 10}},
+                                           SnapCase{"exactly on an edge stays", {40, 30}, {40, 30}},
+                                           SnapCase{"far from every edge", {700, 400}, {700, 400}},
+                                           SnapCase{"corner: both axes snap", {Right + 4, 30 - 3}, {Right, 30}},
+                                           SnapCase{"corner: bottom-left", {40 + 1, Bottom + 1}, {40, Bottom}}));
 
 // A move to the very origin is not snapped, even where the work area
 // starts a few pixels away or an edge lies within reach; a move with only
@@ -66,12 +64,8 @@ TEST(Snap, OriginIsLeftAlone)
         QRect area;
         QPoint requested, expected;
     } cases[] = {
-        {nearOrigin, {0, 0}, {0, 0}},
-        {nearOrigin, {0, 1}, {5, 4}},
-        {nearOrigin, {1, 0}, {5, 4}},
-        {nearOrigin, {0, 500}, {5, 500}},
-        {narrow, {0, 0}, {0, 0}},
-        {narrow, {0, 500}, {5, 500}},
+        {nearOrigin, {0, 0}, {0, 0}},     {nearOrigin, {0, 1}, {5, 4}}, {nearOrigin, {1, 0}, {5, 4}},
+        {nearOrigin, {0, 500}, {5, 500}}, {narrow, {0, 0}, {0, 0}},     {narrow, {0, 500}, {5, 500}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(snapToWorkArea(c.requested, Widget, c.area, SnapDistance), c.expected)

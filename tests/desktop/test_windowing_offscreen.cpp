@@ -142,7 +142,8 @@ TEST(Browser, OpenUrlHandsTheAddressOverUnchanged)
 {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-    const QString addresses[] = {QStringLiteral("http://www.idojaras.example.com"), QStringLiteral("http://www.idojaras.example.com/radar"),
+    const QString addresses[] = {QStringLiteral("http://www.idojaras.example.com"),
+                                 QStringLiteral("http://www.idojaras.example.com/radar"),
                                  QStringLiteral("http://www.meteo.example.com/ismeret-tar/naphold")};
     for (const QString &a : addresses)
         OpenUrl(a);

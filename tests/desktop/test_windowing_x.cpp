@@ -44,7 +44,11 @@ protected:
 // step through the edge snapping.
 class DragWindow : public QWidget {
 public:
-    DragWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) { setFixedSize(160, 120); }
+    DragWindow()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setFixedSize(160, 120);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override { m_grab = e->position().toPoint(); }
@@ -64,7 +68,10 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(probe.connected()) << "no X display"; }
     // The windows of one test are gone from the server before the next.
-    void TearDown() override { waitUntil([] { return findTopLevelWindow(Class, Title) == 0; }, 2000); }
+    void TearDown() override
+    {
+        waitUntil([] { return findTopLevelWindow(Class, Title) == 0; }, 2000);
+    }
 
     // A window shown where asked and waited for until it is on the screen.
     std::unique_ptr<QWidget> shown(const QString &title, QRect geometry, bool framed = false)
@@ -178,12 +185,9 @@ TEST_F(XWindowTest, TitleComesFromNetWmNameElseWmName)
         const char *cls, *wmName, *netWmName, *lookFor;
         bool found;
     } cases[] = {
-        {"Other", "Nimbora+", "Nimbora+", "Nimbora+", false},
-        {"TForm1", "Nimbora+", nullptr, "Nimbora+", true},
-        {"TForm1", "Other", "Nimbora+", "Nimbora+", true},
-        {"TForm1", "Nimbora+", "Más", "Nimbora+", false},
-        {"TForm1", nullptr, "Győr – ő ű", "Győr – ő ű", true},
-        {"TForm1", nullptr, nullptr, "", false},
+        {"Other", "Nimbora+", "Nimbora+", "Nimbora+", false},  {"TForm1", "Nimbora+", nullptr, "Nimbora+", true},
+        {"TForm1", "Other", "Nimbora+", "Nimbora+", true},     {"TForm1", "Nimbora+", "Más", "Nimbora+", false},
+        {"TForm1", nullptr, "Győr – ő ű", "Győr – ő ű", true}, {"TForm1", nullptr, nullptr, "", false},
     };
     for (const auto &c : cases) {
         const unsigned long raw = probe.createWindow(c.cls, c.wmName ? QByteArray(c.wmName) : QByteArray(),
@@ -342,9 +346,8 @@ TEST_F(XWindowTest, ShapeCutsTheTransparentCornersForPaintAndPointer)
         const qsizetype before = shaped.presses.size(), beforeBelow = catcher.presses.size();
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(c.at.x()), QString::number(c.at.y()),
                              QStringLiteral("click"), QStringLiteral("1")}));
-        ASSERT_TRUE(waitUntil([&] {
-            return shaped.presses.size() > before || catcher.presses.size() > beforeBelow;
-        })) << c.at.x() << "," << c.at.y();
+        ASSERT_TRUE(waitUntil([&] { return shaped.presses.size() > before || catcher.presses.size() > beforeBelow; }))
+            << c.at.x() << "," << c.at.y();
         settle(50);
         if (c.reachesShaped) {
             EXPECT_EQ(shaped.presses.size(), before + 1);
@@ -374,8 +377,8 @@ TEST_F(XWindowTest, SkipTaskbarHoldsBeforeMappingAndAfterHideAndShow)
         w.show();
         ASSERT_TRUE(waitUntil([&] { return probe.viewable(w.winId()); }));
         EXPECT_TRUE(waitUntil([&] { return skipsTaskbar(probe, w.winId()); }, 1000))
-            << "round " << round << ", states: "
-            << probe.atoms(w.winId(), "_NET_WM_STATE").join(QLatin1Char(' ')).toStdString();
+            << "round " << round
+            << ", states: " << probe.atoms(w.winId(), "_NET_WM_STATE").join(QLatin1Char(' ')).toStdString();
         w.hide();
         // Hidden as far as the window manager is concerned too: it has let
         // go of the window (back on the root), as long before a user could
@@ -478,14 +481,10 @@ TEST_F(XWindowTest, RealDragSnapsAtNinePixelsNotAtTen)
         const char *what;
         QPoint target, expected;
     } cases[] = {
-        {"left 9", {area.x() + 9, mid}, {area.x(), mid}},
-        {"left 10", {area.x() + 10, mid}, {area.x() + 10, mid}},
-        {"top 9", {mid, area.y() + 9}, {mid, area.y()}},
-        {"top 10", {mid, area.y() + 10}, {mid, area.y() + 10}},
-        {"right 9", {right - 9, mid}, {right, mid}},
-        {"right 10", {right - 10, mid}, {right - 10, mid}},
-        {"bottom 9", {mid, bottom - 9}, {mid, bottom}},
-        {"bottom 10", {mid, bottom - 10}, {mid, bottom - 10}},
+        {"left 9", {area.x() + 9, mid}, {area.x(), mid}}, {"left 10", {area.x() + 10, mid}, {area.x() + 10, mid}},
+        {"top 9", {mid, area.y() + 9}, {mid, area.y()}},  {"top 10", {mid, area.y() + 10}, {mid, area.y() + 10}},
+        {"right 9", {right - 9, mid}, {right, mid}},      {"right 10", {right - 10, mid}, {right - 10, mid}},
+        {"bottom 9", {mid, bottom - 9}, {mid, bottom}},   {"bottom 10", {mid, bottom - 10}, {mid, bottom - 10}},
     };
     DragWindow w;
     w.setWindowTitle(Title);

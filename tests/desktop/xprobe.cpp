@@ -29,15 +29,18 @@ struct Property {
 bool read(Display *d, Window w, const char *name, Atom type, Property *p)
 {
     unsigned long after = 0;
-    return XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &p->type, &p->format,
-                              &p->count, &after, &p->data)
-               == Success
+    return XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &p->type, &p->format, &p->count,
+                              &after, &p->data)
+            == Success
         && p->data;
 }
 
 } // namespace
 
-XProbe::XProbe() : m_display(XOpenDisplay(nullptr)) {}
+XProbe::XProbe()
+    : m_display(XOpenDisplay(nullptr))
+{
+}
 
 XProbe::~XProbe()
 {
@@ -191,8 +194,7 @@ QSize XProbe::screenSize() const
     return QSize(DisplayWidth(m_display, DefaultScreen(m_display)), DisplayHeight(m_display, DefaultScreen(m_display)));
 }
 
-unsigned long XProbe::createWindow(const QByteArray &className, const QByteArray &wmName,
-                                   const QByteArray &netWmName)
+unsigned long XProbe::createWindow(const QByteArray &className, const QByteArray &wmName, const QByteArray &netWmName)
 {
     const Window w = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 10, 10, 50, 50, 0, 0, 0);
     QByteArray instance("probe");

@@ -44,8 +44,7 @@ public:
 
     // A bare X window with the given class and titles, never mapped.
     // A null title leaves that property out.
-    unsigned long createWindow(const QByteArray &className, const QByteArray &wmName,
-                               const QByteArray &netWmName);
+    unsigned long createWindow(const QByteArray &className, const QByteArray &wmName, const QByteArray &netWmName);
     void destroyWindow(unsigned long window);
 
 private:

@@ -136,8 +136,10 @@ TEST_F(FakeWebTest, StopEndsPromptlyWithStalledAndWaitingPeers)
     slow.delayMs = 60000;
     web.setRoute("/slow", slow);
 
-    auto first = std::async(std::launch::async, [&] { return exchange(web.port(), "GET /stall HTTP/1.1\r\n\r\n", 20000); });
-    auto second = std::async(std::launch::async, [&] { return exchange(web.port(), "GET /slow HTTP/1.1\r\n\r\n", 20000); });
+    auto first = std::async(std::launch::async,
+                            [&] { return exchange(web.port(), "GET /stall HTTP/1.1\r\n\r\n", 20000); });
+    auto second = std::async(std::launch::async,
+                             [&] { return exchange(web.port(), "GET /slow HTTP/1.1\r\n\r\n", 20000); });
     // A peer that never finishes its request.
     auto third = std::async(std::launch::async, [&] { return exchange(web.port(), "GET /slow HTTP/1.1\r\n", 20000); });
     for (int i = 0; i < 200 && web.requests().size() < 2; ++i)
@@ -183,12 +185,13 @@ TEST(SampleData, FeedIsDeterministicPerPlaceWithTagsOnOwnLines)
 TEST_F(FakeWebTest, SampleRoutesAnswerFeedAndAlmanac)
 {
     serveSampleData(web);
-    const QByteArray feed =
-        exchange(web.port(), "GET http://www.idojaras.example.com/rss/localweather.php?varos=Budapest%20I.%20ker HTTP/1.1\r\n\r\n");
+    const QByteArray feed = exchange(
+        web.port(),
+        "GET http://www.idojaras.example.com/rss/localweather.php?varos=Budapest%20I.%20ker HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(feed.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(feed.endsWith(sampleFeedDocument("Budapest I. ker")));
-    const QByteArray almanac =
-        exchange(web.port(), "GET http://www.meteo.example.com/ismeret-tar/naphold/index.php?no=0&ful=5 HTTP/1.1\r\n\r\n");
+    const QByteArray almanac = exchange(
+        web.port(), "GET http://www.meteo.example.com/ismeret-tar/naphold/index.php?no=0&ful=5 HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(almanac.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(almanac.endsWith(sampleAlmanacPage(QDate::currentDate())));
 }

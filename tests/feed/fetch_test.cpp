@@ -125,7 +125,7 @@ TEST_F(FetchFixture, RefreshStampDropsTheLastThreeCharacters)
 TEST_F(FetchFixture, OutageStateMachine)
 {
     const QString balloon = QStringLiteral("Az ") + portalSiteName()
-                            + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
+                          + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
     const struct {
         const char *name;
         FakeResponse response;
@@ -137,8 +137,7 @@ TEST_F(FetchFixture, OutageStateMachine)
         {"success online", ok(), OnlineTag, OnlineIntervalMs, false, 0},
         {"first failure", notFound(), OfflineTag, OfflineIntervalMs, true, 1},
         {"second failure", {500, {}, ""}, OfflineTag, OfflineIntervalMs, false, 1},
-        {"no answer at all", {200, {}, {}, "text/html", 0, false, 0, true}, OfflineTag, OfflineIntervalMs, false,
-         1},
+        {"no answer at all", {200, {}, {}, "text/html", 0, false, 0, true}, OfflineTag, OfflineIntervalMs, false, 1},
         {"back online", ok(), OnlineTag, OnlineIntervalMs, false, 1},
         {"still online", ok(), OnlineTag, OnlineIntervalMs, false, 1},
         {"next outage", {301, {}, ""}, OfflineTag, OfflineIntervalMs, true, 2},
@@ -237,8 +236,8 @@ TEST_F(FetchFixture, DumpFilesWithTheSwitchOn)
 TEST_F(FetchFixture, NoDumpFilesWithTheSwitchOffOrAfterAFailedProbe)
 {
     web.setRoute(FeedPath, ok());
-    for (const QStringList &args : {QStringList{"nimbora"}, QStringList{"nimbora", "-debug"},
-                                    QStringList{"nimbora", "x", "--debug"}}) {
+    for (const QStringList &args :
+         {QStringList{"nimbora"}, QStringList{"nimbora", "-debug"}, QStringList{"nimbora", "x", "--debug"}}) {
         setCommandLine(args);
         fetch();
     }

@@ -29,25 +29,43 @@ struct KnownCode {
 
 // Every code of the table, with the picture index and description.
 const KnownCode KnownCodes[] = {
-    {"10", 1, "Derült"},           {"11", 2, "Párás"},
-    {"21", 3, "Gyengén felhős"},   {"22", 4, "Közepesen felhős"},
-    {"23", 5, "Erősen felhős"},    {"30", 6, "Borult"},
-    {"41", 7, "Szitálás"},         {"42", 8, "Gyenge eső"},
-    {"43", 8, "Eső"},              {"51", 9, "Havas eső"},
-    {"52", 10, "Ónos eső"},        {"61", 11, "Hószállíngózás"},
-    {"62", 12, "Havazás"},         {"63", 13, "Erős havazás"},
-    {"64", 14, "Hófúvás"},         {"65", 14, "Hófúvás"},
-    {"81", 15, "Zápor"},           {"83", 16, "Hózápor"},
-    {"88", 17, "Jégeső"},          {"90", 18, "Zivatar"},
-    {"92", 19, "Villámlás"},       {"99", 20, "Jégzivatar"},
-    {"100", 21, "Ködös"},          {"310", 22, "Derült"},
-    {"321", 23, "Gyengén felhős"}, {"322", 24, "Közepesen felhős"},
-    {"323", 25, "Erősen felhős"},  {"330", 6, "Borult"},
-    {"343", 8, "Eső"},             {"362", 26, "Hózápor"},
-    {"381", 27, "Zápor"},          {"383", 11, "Havazás"},
+    {"10", 1, "Derült"},
+    {"11", 2, "Párás"},
+    {"21", 3, "Gyengén felhős"},
+    {"22", 4, "Közepesen felhős"},
+    {"23", 5, "Erősen felhős"},
+    {"30", 6, "Borult"},
+    {"41", 7, "Szitálás"},
+    {"42", 8, "Gyenge eső"},
+    {"43", 8, "Eső"},
+    {"51", 9, "Havas eső"},
+    {"52", 10, "Ónos eső"},
+    {"61", 11, "Hószállíngózás"},
+    {"62", 12, "Havazás"},
+    {"63", 13, "Erős havazás"},
+    {"64", 14, "Hófúvás"},
+    {"65", 14, "Hófúvás"},
+    {"81", 15, "Zápor"},
+    {"83", 16, "Hózápor"},
+    {"88", 17, "Jégeső"},
+    {"90", 18, "Zivatar"},
+    {"92", 19, "Villámlás"},
+    {"99", 20, "Jégzivatar"},
+    {"100", 21, "Ködös"},
+    {"310", 22, "Derült"},
+    {"321", 23, "Gyengén felhős"},
+    {"322", 24, "Közepesen felhős"},
+    {"323", 25, "Erősen felhős"},
+    {"330", 6, "Borult"},
+    {"343", 8, "Eső"},
+    {"362", 26, "Hózápor"},
+    {"381", 27, "Zápor"},
+    {"383", 11, "Havazás"},
     // The strict conversion's accepted forms of 10.
-    {"010", 1, "Derült"},          {"+10", 1, "Derült"},
-    {"  10", 1, "Derült"},         {"\t10", 1, "Derült"},
+    {"010", 1, "Derült"},
+    {"+10", 1, "Derült"},
+    {"  10", 1, "Derült"},
+    {"\t10", 1, "Derült"},
 };
 
 TEST_F(SkyFixture, EveryKnownCodeShowsItsPictureInBothThemes)
@@ -97,8 +115,7 @@ TEST_F(SkyFixture, ZeroAndUnknownCodesShowThePlaceholderOfTheFirstTheme)
 
             ShowSkyCode(ctx, QString::fromLatin1(text));
 
-            EXPECT_EQ(display.picture(Element::ImageNimbora),
-                      (PictureRef{Collection::PngCollectionNimbora, 0}));
+            EXPECT_EQ(display.picture(Element::ImageNimbora), (PictureRef{Collection::PngCollectionNimbora, 0}));
             EXPECT_EQ(display.hint(Element::ImageNimbora), QStringLiteral("Nimbora+"));
             EXPECT_TRUE(display.isShown(Element::ImageNimbora));
             EXPECT_EQ(display.text(Element::LabelNimbora), QString());

@@ -69,8 +69,7 @@ TEST_F(WarningFixture, EveryBandBoundWithEitherDecimalSeparator)
             if (c.picture < 0) {
                 EXPECT_FALSE(display.isShown(Element::ImageAlertHom));
                 EXPECT_EQ(display.hint(Element::ImageAlertHom), QString());
-                EXPECT_EQ(display.picture(Element::ImageAlertHom),
-                          (PictureRef{Collection::PngCollectionAlert, 4}));
+                EXPECT_EQ(display.picture(Element::ImageAlertHom), (PictureRef{Collection::PngCollectionAlert, 4}));
             } else {
                 EXPECT_TRUE(display.isShown(Element::ImageAlertHom));
                 EXPECT_EQ(display.picture(Element::ImageAlertHom),
@@ -101,10 +100,9 @@ TEST_F(WarningFixture, TextsThatDoNotConvertChangeNothingAndRaise)
         const char *text;
     };
     const Bad bad[] = {
-        {QLatin1Char(','), "2.5"}, {QLatin1Char(','), "12.5"}, {QLatin1Char('.'), "2,5"},
-        {QLatin1Char('.'), ""},    {QLatin1Char('.'), "abc"},  {QLatin1Char('.'), "1,000"},
-        {QLatin1Char('.'), "5."},  {QLatin1Char('.'), ".5"},   {QLatin1Char('.'), "1e"},
-        {QLatin1Char('.'), "-"},   {QLatin1Char('.'), "20 C"}, {QLatin1Char(','), " "},
+        {QLatin1Char(','), "2.5"}, {QLatin1Char(','), "12.5"},  {QLatin1Char('.'), "2,5"},  {QLatin1Char('.'), ""},
+        {QLatin1Char('.'), "abc"}, {QLatin1Char('.'), "1,000"}, {QLatin1Char('.'), "5."},   {QLatin1Char('.'), ".5"},
+        {QLatin1Char('.'), "1e"},  {QLatin1Char('.'), "-"},     {QLatin1Char('.'), "20 C"}, {QLatin1Char(','), " "},
     };
     for (const Bad &b : bad) {
         SCOPED_TRACE(b.text);

@@ -56,8 +56,7 @@ protected:
 TEST_F(DumpTest, TextDumpIsWindows1250WithCrLf)
 {
     const QString name = dir.filePath("_debug_nimbora_2.txt");
-    writeTextDump(name, {"=== URL ===", QString::fromUtf8("http://h/?varos=Balatonfűzfo Ő ☃"), "",
-                         "a\r\nb\r\n"});
+    writeTextDump(name, {"=== URL ===", QString::fromUtf8("http://h/?varos=Balatonfűzfo Ő ☃"), "", "a\r\nb\r\n"});
     EXPECT_EQ(bytesOf("_debug_nimbora_2.txt"),
               QByteArray("=== URL ===\r\nhttp://h/?varos=Balatonf\xFBzfo \xD5 ?\r\n\r\na\r\nb\r\n\r\n"));
     // Writing again replaces, never appends.
@@ -139,8 +138,7 @@ TEST_F(DumpTest, SymbolicLinkInPlaceOfTheDumpIsRefused)
             writeRawDump(link, "feed body");
             ADD_FAILURE() << "no error";
         } catch (const IoError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"")))
-                << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \""))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("_debug_nimbora_1.txt"))) << e.message().toStdString();
         }
         EXPECT_THROW(writeTextDump(link, {"x"}), IoError);

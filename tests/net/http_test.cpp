@@ -77,7 +77,7 @@ struct StatusCase {
 };
 void PrintTo(const StatusCase &c, std::ostream *os) { *os << c.status; }
 
-class ProbeStatusTest : public HttpTest, public ::testing::WithParamInterface<StatusCase> {};
+class ProbeStatusTest : public HttpTest, public ::testing::WithParamInterface<StatusCase> { };
 
 TEST_P(ProbeStatusTest, TrueExactlyFor200And302)
 {
@@ -153,7 +153,8 @@ TEST_F(HttpTest, ConnectionNotMadeInTimeFails)
 // fires.
 class DrippingServer {
 public:
-    explicit DrippingServer(bool inBody) : inBody(inBody)
+    explicit DrippingServer(bool inBody)
+        : inBody(inBody)
     {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -255,13 +256,8 @@ TEST(HttpScheme, OnlyHttpIsSpoken)
     // No proxy: a scheme other than http must fail before any connection.
     qunsetenv("http_proxy");
     const QString addresses[] = {
-        "file://" + path,
-        "FILE://" + path,
-        "file://" + path + "#http://",
-        "ftp://127.0.0.1:1/x",
-        "dict://127.0.0.1:1/x",
-        "gopher://127.0.0.1:1/x",
-        "https://127.0.0.1:1/x",
+        "file://" + path,       "FILE://" + path,         "file://" + path + "#http://", "ftp://127.0.0.1:1/x",
+        "dict://127.0.0.1:1/x", "gopher://127.0.0.1:1/x", "https://127.0.0.1:1/x",
     };
     for (const QString &address : addresses) {
         EXPECT_TRUE(DownloadUrl(address).isEmpty()) << address.toStdString();
@@ -325,7 +321,7 @@ struct AddressCase {
 };
 void PrintTo(const AddressCase &c, std::ostream *os) { *os << c.name; }
 
-class ProbeAddressTest : public HttpTest, public ::testing::WithParamInterface<AddressCase> {};
+class ProbeAddressTest : public HttpTest, public ::testing::WithParamInterface<AddressCase> { };
 
 TEST_P(ProbeAddressTest, SchemeRuleOnTheWire)
 {
@@ -340,11 +336,11 @@ TEST_P(ProbeAddressTest, SchemeRuleOnTheWire)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeAddressTest,
-    ::testing::Values(
-        AddressCase{"CapitalScheme", "HTTP://weather.invalid/rss/a.php?x=1", "weather.invalid", "/rss/a.php", "x=1"},
-        AddressCase{"NoScheme", "weather.invalid/rss/a.php?x=1", "weather.invalid", "/rss/a.php", "x=1"},
-        AddressCase{"SchemeOnlyInQuery", "weather.invalid/go.php?to=http://other.invalid/", "weather.invalid",
-                    "/go.php", "to=http://other.invalid/"}),
+    ::testing::Values(AddressCase{"CapitalScheme", "HTTP://weather.invalid/rss/a.php?x=1", "weather.invalid",
+                                  "/rss/a.php", "x=1"},
+                      AddressCase{"NoScheme", "weather.invalid/rss/a.php?x=1", "weather.invalid", "/rss/a.php", "x=1"},
+                      AddressCase{"SchemeOnlyInQuery", "weather.invalid/go.php?to=http://other.invalid/",
+                                  "weather.invalid", "/go.php", "to=http://other.invalid/"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RuleCase {
@@ -355,14 +351,10 @@ struct RuleCase {
 TEST(ProbeAddress, PrefixOnlyWhenNoHttpSchemeAnywhere)
 {
     const RuleCase cases[] = {
-        {"http://h/p", "http://h/p"},
-        {"HTTP://h/p", "HTTP://h/p"},
-        {"HtTp://h/p", "HtTp://h/p"},
-        {"h/p", "http://h/p"},
-        {"h/p?u=http://x", "h/p?u=http://x"},
-        {"h/p?u=HTTP://x", "h/p?u=HTTP://x"},
-        {"https://h/p", "http://https://h/p"},
-        {"", "http://"},
+        {"http://h/p", "http://h/p"},          {"HTTP://h/p", "HTTP://h/p"},
+        {"HtTp://h/p", "HtTp://h/p"},          {"h/p", "http://h/p"},
+        {"h/p?u=http://x", "h/p?u=http://x"},  {"h/p?u=HTTP://x", "h/p?u=HTTP://x"},
+        {"https://h/p", "http://https://h/p"}, {"", "http://"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(probeAddress(c.url), c.expected) << c.url.toStdString();
@@ -484,7 +476,8 @@ struct EscapeCase {
 TEST(RequestUrl, PercentEscapesWhatAUrlCannotCarry)
 {
     const EscapeCase cases[] = {
-        {"http://h/rss/localweather.php?varos=Budapest I. ker", "http://h/rss/localweather.php?varos=Budapest%20I.%20ker"},
+        {"http://h/rss/localweather.php?varos=Budapest I. ker",
+         "http://h/rss/localweather.php?varos=Budapest%20I.%20ker"},
         {QString::fromUtf8("http://h/?varos=Balatonfűzfo"), "http://h/?varos=Balatonf%C5%B1zfo"},
         {QString::fromUtf8("http://h/?varos=Ábrahamhegy"), "http://h/?varos=%C3%81brahamhegy"},
         {"http://h/a\tb\r\nc", "http://h/a%09b%0D%0Ac"},

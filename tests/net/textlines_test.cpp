@@ -53,30 +53,24 @@ struct SplitCase {
 };
 void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
 
-class TextToLinesTest : public ::testing::TestWithParam<SplitCase> {};
+class TextToLinesTest : public ::testing::TestWithParam<SplitCase> { };
 
-TEST_P(TextToLinesTest, Splits)
-{
-    EXPECT_EQ(linesOfText(GetParam().text), GetParam().lines);
-}
+TEST_P(TextToLinesTest, Splits) { EXPECT_EQ(linesOfText(GetParam().text), GetParam().lines); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextToLinesTest,
-    ::testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"OneWordNoEnd", "alma", {"alma"}},
-        SplitCase{"OneWordCrLf", "alma\r\n", {"alma"}},
-        SplitCase{"CrLfCrLfBetween", "alma\r\n\r\nkorte", {"alma", "", "korte"}},
-        SplitCase{"LfCrBetween", "alma\n\rkorte", {"alma", "", "korte"}},
-        SplitCase{"LoneCr", "a\rb\rc", {"a", "b", "c"}},
-        SplitCase{"LoneLf", "a\nb\nc\n", {"a", "b", "c"}},
-        SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        SplitCase{"OnlyLineEnd", "\r\n", {""}},
-        SplitCase{"TwoLineEnds", "\n\n", {"", ""}},
-        SplitCase{"NulEndsText", QString("a\r\nb") + QChar(0) + "c\r\nd", {"a", "b"}},
-        SplitCase{"NulAtStart", QString(QChar(0)) + "abc", {}},
-        SplitCase{"NulAfterLineEnd", QString("a\r\n") + QChar(0) + "b", {"a"}},
-        SplitCase{"BlanksKept", " \t x \t", {" \t x \t"}}),
+    ::testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"OneWordNoEnd", "alma", {"alma"}},
+                      SplitCase{"OneWordCrLf", "alma\r\n", {"alma"}},
+                      SplitCase{"CrLfCrLfBetween", "alma\r\n\r\nkorte", {"alma", "", "korte"}},
+                      SplitCase{"LfCrBetween", "alma\n\rkorte", {"alma", "", "korte"}},
+                      SplitCase{"LoneCr", "a\rb\rc", {"a", "b", "c"}},
+                      SplitCase{"LoneLf", "a\nb\nc\n", {"a", "b", "c"}},
+                      SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, SplitCase{"OnlyLineEnd", "\r\n", {""}},
+                      SplitCase{"TwoLineEnds", "\n\n", {"", ""}},
+                      SplitCase{"NulEndsText", QString("a\r\nb") + QChar(0) + "c\r\nd", {"a", "b"}},
+                      SplitCase{"NulAtStart", QString(QChar(0)) + "abc", {}},
+                      SplitCase{"NulAfterLineEnd", QString("a\r\n") + QChar(0) + "b", {"a"}},
+                      SplitCase{"BlanksKept", " \t x \t", {" \t x \t"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextToLines, SameAsSplittingCharacterByCharacterForEveryMix)
@@ -120,27 +114,35 @@ struct DecodeCase {
 };
 void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 
-class LinesFromBytesTest : public ::testing::TestWithParam<DecodeCase> {};
+class LinesFromBytesTest : public ::testing::TestWithParam<DecodeCase> { };
 
-TEST_P(LinesFromBytesTest, Decodes)
-{
-    EXPECT_EQ(linesOf(GetParam().bytes), GetParam().lines);
-}
+TEST_P(LinesFromBytesTest, Decodes) { EXPECT_EQ(linesOf(GetParam().bytes), GetParam().lines); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinesFromBytesTest,
-    ::testing::Values(
-        DecodeCase{"Empty", "", {}},
-        DecodeCase{"Utf8Bom", "\xEF\xBB\xBF" "\xC3\xA9rd\r\n\xC5\x91z", {QString::fromUtf8("érd"), QString::fromUtf8("őz")}},
-        DecodeCase{"Utf8WithoutBomIsAnsi", "\xC3\xA9rd", {QString::fromUtf8("Ă©rd")}},
-        DecodeCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
-        DecodeCase{"Utf16LeBom", QByteArray("\xFF\xFE" "a\0\r\0\n\0\x51\x01", 10), {"a", QString(QChar(0x0151))}},
-        DecodeCase{"Utf16BeBom", QByteArray("\xFE\xFF\0a\0\n\x01\x51", 8), {"a", QString(QChar(0x0151))}},
-        DecodeCase{"Utf16LeNulEnds", QByteArray("\xFF\xFE" "a\0\0\0b\0", 8), {"a"}},
-        DecodeCase{"PartialMarkIsAnsi", "\xEF\xBBx", {QString::fromUtf8("ď»x")}},
-        DecodeCase{"Ansi", "\xF5 \xFB \xD5 \xDB \xFF", {QString::fromUtf8("ő ű Ő Ű ˙")}},
-        DecodeCase{"AnsiNulEnds", QByteArray("ab\0cd", 5), {"ab"}},
-        DecodeCase{"FeedLines", "<sky>22</sky>\r\n\t<temp>-3</temp>\n", {"<sky>22</sky>", "\t<temp>-3</temp>"}}),
+    ::testing::Values(DecodeCase{"Empty", "", {}},
+                      DecodeCase{"Utf8Bom",
+                                 "\xEF\xBB\xBF"
+                                 "\xC3\xA9rd\r\n\xC5\x91z",
+                                 {QString::fromUtf8("érd"), QString::fromUtf8("őz")}},
+                      DecodeCase{"Utf8WithoutBomIsAnsi", "\xC3\xA9rd", {QString::fromUtf8("Ă©rd")}},
+                      DecodeCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
+                      DecodeCase{"Utf16LeBom",
+                                 QByteArray("\xFF\xFE"
+                                            "a\0\r\0\n\0\x51\x01",
+                                            10),
+                                 {"a", QString(QChar(0x0151))}},
+                      DecodeCase{"Utf16BeBom", QByteArray("\xFE\xFF\0a\0\n\x01\x51", 8), {"a", QString(QChar(0x0151))}},
+                      DecodeCase{"Utf16LeNulEnds",
+                                 QByteArray("\xFF\xFE"
+                                            "a\0\0\0b\0",
+                                            8),
+                                 {"a"}},
+                      DecodeCase{"PartialMarkIsAnsi", "\xEF\xBBx", {QString::fromUtf8("ď»x")}},
+                      DecodeCase{"Ansi", "\xF5 \xFB \xD5 \xDB \xFF", {QString::fromUtf8("ő ű Ő Ű ˙")}},
+                      DecodeCase{"AnsiNulEnds", QByteArray("ab\0cd", 5), {"ab"}},
+                      DecodeCase{
+                          "FeedLines", "<sky>22</sky>\r\n\t<temp>-3</temp>\n", {"<sky>22</sky>", "\t<temp>-3</temp>"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Ansi, EveryByteIsOneCharacterAndRoundTrips)
@@ -161,10 +163,9 @@ TEST(Ansi, CodePageSamples)
         char16_t character;
     };
     const Case cases[] = {
-        {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x83, 0x0083}, {0x88, 0x0088},
-        {0x90, 0x0090}, {0x98, 0x0098}, {0x8A, 0x0160}, {0xA0, 0x00A0}, {0xA3, 0x0141},
-        {0xC1, 0x00C1}, {0xD5, 0x0150}, {0xDB, 0x0170}, {0xE1, 0x00E1}, {0xF5, 0x0151},
-        {0xFB, 0x0171}, {0xFF, 0x02D9}, {0xB0, 0x00B0}, {0x9E, 0x017E}, {0x8D, 0x0164},
+        {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x83, 0x0083}, {0x88, 0x0088}, {0x90, 0x0090}, {0x98, 0x0098},
+        {0x8A, 0x0160}, {0xA0, 0x00A0}, {0xA3, 0x0141}, {0xC1, 0x00C1}, {0xD5, 0x0150}, {0xDB, 0x0170}, {0xE1, 0x00E1},
+        {0xF5, 0x0151}, {0xFB, 0x0171}, {0xFF, 0x02D9}, {0xB0, 0x00B0}, {0x9E, 0x017E}, {0x8D, 0x0164},
     };
     for (const auto &c : cases) {
         const QString decoded = decodeAnsi(QByteArray(1, char(c.byte)));

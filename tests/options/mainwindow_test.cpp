@@ -35,10 +35,7 @@ protected:
         places = &program->places();
         web.clearLog();
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    }
+    void TearDown() override { EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString(); }
 
     QList<QByteArray> requestedPaths() const
     {
@@ -48,10 +45,7 @@ protected:
         return paths;
     }
 
-    QString storedValue(const char *name) const
-    {
-        return MainWindowWorld::storedValue(QString::fromLatin1(name));
-    }
+    QString storedValue(const char *name) const { return MainWindowWorld::storedValue(QString::fromLatin1(name)); }
 
     void typeIntoPlaceList(const QString &text)
     {
@@ -114,8 +108,7 @@ TEST_F(DialogsOnTheMainWindow, TypedFavouriteOutsideTheCatalogueReachesTheFeedWh
     const QString typed = QStringLiteral("Új Hely (Társa)");
     form->OptionVaroslistaClick();
     typeIntoPlaceList(typed);
-    QTest::mouseClick(places->windowHandle(), Qt::RightButton, {},
-                      places->ImageFav1->geometry().center());
+    QTest::mouseClick(places->windowHandle(), Qt::RightButton, {}, places->ImageFav1->geometry().center());
     QMenu *menu = places->PopupMenuFav;
     ASSERT_TRUE(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(places->kedvencad).center());

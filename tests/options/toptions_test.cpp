@@ -42,12 +42,14 @@ TEST_F(OptionsDialog, WindowAndControlsStandAsLaidOut)
     EXPECT_EQ(dialog.frameGeometry().center(), QGuiApplication::primaryScreen()->geometry().center());
     EXPECT_EQ(dialog.font().pixelSize(), 13);
 
-    struct Box { QWidget *w; QRect rect; };
-    const Box boxes[] = {
-        {dialog.ImageBackground, {0, 0, 202, 130}}, {dialog.Label1, {24, 9, 110, 15}},
-        {dialog.LabelTrans, {159, 26, 35, 15}},     {dialog.Button1, {136, 87, 58, 33}},
-        {dialog.TrackBar1, {8, 24, 150, 25}},       {dialog.RadioGroup1, {8, 55, 113, 65}},
-        {dialog.RButton1, {21, 72, 92, 17}},        {dialog.RButton2, {21, 95, 92, 17}}};
+    struct Box {
+        QWidget *w;
+        QRect rect;
+    };
+    const Box boxes[] = {{dialog.ImageBackground, {0, 0, 202, 130}}, {dialog.Label1, {24, 9, 110, 15}},
+                         {dialog.LabelTrans, {159, 26, 35, 15}},     {dialog.Button1, {136, 87, 58, 33}},
+                         {dialog.TrackBar1, {8, 24, 150, 25}},       {dialog.RadioGroup1, {8, 55, 113, 65}},
+                         {dialog.RButton1, {21, 72, 92, 17}},        {dialog.RButton2, {21, 95, 92, 17}}};
     for (const Box &b : boxes) {
         EXPECT_EQ(b.w->geometry(), b.rect) << b.w->objectName().toStdString();
         EXPECT_EQ(b.w->parentWidget(), &dialog) << b.w->objectName().toStdString();
@@ -80,7 +82,7 @@ struct PercentCase {
 
 void PrintTo(const PercentCase &c, std::ostream *os) { *os << c.transparency; }
 
-class Percentage : public OptionsDialog, public ::testing::WithParamInterface<PercentCase> {};
+class Percentage : public OptionsDialog, public ::testing::WithParamInterface<PercentCase> { };
 
 TEST_P(Percentage, ShowsTheOpacityInWholePercent)
 {
@@ -92,25 +94,25 @@ TEST_P(Percentage, ShowsTheOpacityInWholePercent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slider, Percentage,
-                         ::testing::Values(PercentCase{1, "0%"}, PercentCase{2, "1%"},
-                                           PercentCase{128, "50%"}, PercentCase{160, "63%"},
-                                           PercentCase{254, "100%"}, PercentCase{255, "100%"}));
+                         ::testing::Values(PercentCase{1, "0%"}, PercentCase{2, "1%"}, PercentCase{128, "50%"},
+                                           PercentCase{160, "63%"}, PercentCase{254, "100%"},
+                                           PercentCase{255, "100%"}));
 
 // Hand-edited values far outside the slider's range: 100 t / 255 rounded
 // to the nearest, below zero as above it, without overflow.
-class StoredPercentage : public ::testing::TestWithParam<PercentCase> {};
+class StoredPercentage : public ::testing::TestWithParam<PercentCase> { };
 
 TEST_P(StoredPercentage, RoundsToTheNearestWholePercent)
 {
     EXPECT_EQ(transparencyPercentText(GetParam().transparency), QString::fromLatin1(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, StoredPercentage,
-    ::testing::Values(PercentCase{0, "0%"}, PercentCase{-1, "0%"}, PercentCase{-2, "-1%"},
-                      PercentCase{-100, "-39%"}, PercentCase{300, "118%"}, PercentCase{256, "100%"},
-                      PercentCase{-30000000, "-11764706%"}, PercentCase{30000000, "11764706%"},
-                      PercentCase{2147483647, "842150450%"}, PercentCase{-2147483647 - 1, "-842150450%"}));
+INSTANTIATE_TEST_SUITE_P(Stored, StoredPercentage,
+                         ::testing::Values(PercentCase{0, "0%"}, PercentCase{-1, "0%"}, PercentCase{-2, "-1%"},
+                                           PercentCase{-100, "-39%"}, PercentCase{300, "118%"},
+                                           PercentCase{256, "100%"}, PercentCase{-30000000, "-11764706%"},
+                                           PercentCase{30000000, "11764706%"}, PercentCase{2147483647, "842150450%"},
+                                           PercentCase{-2147483647 - 1, "-842150450%"}));
 
 TEST_F(OptionsDialog, StoredValueBelowZeroShowsItsOwnRoundedPercentage)
 {
@@ -194,7 +196,7 @@ struct KeyCase {
 
 void PrintTo(const KeyCase &c, std::ostream *os) { *os << QKeySequence(c.key).toString().toStdString(); }
 
-class SliderKeys : public OptionsDialog, public ::testing::WithParamInterface<KeyCase> {};
+class SliderKeys : public OptionsDialog, public ::testing::WithParamInterface<KeyCase> { };
 
 TEST_P(SliderKeys, MovingTheSliderPreviewsTheOpacity)
 {
@@ -212,8 +214,7 @@ TEST_P(SliderKeys, MovingTheSliderPreviewsTheOpacity)
 INSTANTIATE_TEST_SUITE_P(Slider, SliderKeys,
                          ::testing::Values(KeyCase{Qt::Key_Home, 1}, KeyCase{Qt::Key_End, 255},
                                            KeyCase{Qt::Key_Right, 161}, KeyCase{Qt::Key_Left, 159},
-                                           KeyCase{Qt::Key_PageUp, 162},
-                                           KeyCase{Qt::Key_PageDown, 158}));
+                                           KeyCase{Qt::Key_PageUp, 162}, KeyCase{Qt::Key_PageDown, 158}));
 
 TEST_F(OptionsDialog, OpeningSelectsTheThemesButton)
 {
@@ -253,8 +254,8 @@ TEST_F(OptionsDialog, OkSavesThenRefreshesTwiceAroundHidingTheDialog)
     shell.onSave = [&] { seen << QStringLiteral("saved Theme=%1").arg(shell.state().Theme); };
     shell.log.clear();
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-    EXPECT_EQ(shell.log, QStringList({"SaveSettings", "OptionFrissitesClick", "setMainEnabled(true)",
-                                      "OptionFrissitesClick"}));
+    EXPECT_EQ(shell.log,
+              QStringList({"SaveSettings", "OptionFrissitesClick", "setMainEnabled(true)", "OptionFrissitesClick"}));
     EXPECT_EQ(seen, QStringList({"saved Theme=2", "shown=1 enabled=0", "shown=0 enabled=1"}));
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -40,10 +40,7 @@ PngHeader readHeader(const QString &path)
     return header;
 }
 
-QString doubled(const QString &path)
-{
-    return path.left(path.size() - 4) + QStringLiteral("@2x.png");
-}
+QString doubled(const QString &path) { return path.left(path.size() - 4) + QStringLiteral("@2x.png"); }
 
 void expectRgbaPng(const QString &path, QSize size)
 {
@@ -70,27 +67,47 @@ const QList<SetCase> &setCases()
     static const QList<SetCase> cases{
         {PictureSet::Nimbora,
          "nimbora",
-         {"na", "010", "011", "021", "022", "023", "030-330", "041-042", "043-343", "051", "052",
-          "061", "062-383", "063", "064-065", "081", "083", "088", "090", "092", "099", "100",
-          "310", "321", "322", "323", "362 - Éjjel HÓZÁPOR", "381"},
+         {"na",  "010", "011", "021",     "022", "023",     "030-330", "041-042", "043-343",
+          "051", "052", "061", "062-383", "063", "064-065", "081",     "083",     "088",
+          "090", "092", "099", "100",     "310", "321",     "322",     "323",     "362 - Éjjel HÓZÁPOR",
+          "381"},
          QSize(120, 120),
          {{0, QSize(120, 96)}}},
         {PictureSet::NimboraNew,
          "nimboranew",
-         {"na", "010 - napos", "011 - pára", "021 - gyengen_felhos1", "022 - kozepesen_felhos",
-          "023 - erosen_felhos", "030-330 - borult", "041-042 - gyenge_eso", "043-343 - eso",
-          "051 - havaseso", "052 - onos_eso", "061 - hoszallingozas", "062-383 - havazas",
-          "063 - eros_havazas", "064 - 065 - hofuvas", "081 - zapor", "083 - hozapor",
-          "088 - jegeso", "090 - zivatar", "092-093-095 - szaraz_zivatar",
-          "099 - jegeso_zivatar", "100 - köd", "310 - hold", "321 - gyengen_felhos_ejjel",
-          "322 - kozepesen_felhos_ejjel", "323 - erosen_felhos_ejjel", "362 - hozapor_ejjel",
+         {"na",
+          "010 - napos",
+          "011 - pára",
+          "021 - gyengen_felhos1",
+          "022 - kozepesen_felhos",
+          "023 - erosen_felhos",
+          "030-330 - borult",
+          "041-042 - gyenge_eso",
+          "043-343 - eso",
+          "051 - havaseso",
+          "052 - onos_eso",
+          "061 - hoszallingozas",
+          "062-383 - havazas",
+          "063 - eros_havazas",
+          "064 - 065 - hofuvas",
+          "081 - zapor",
+          "083 - hozapor",
+          "088 - jegeso",
+          "090 - zivatar",
+          "092-093-095 - szaraz_zivatar",
+          "099 - jegeso_zivatar",
+          "100 - köd",
+          "310 - hold",
+          "321 - gyengen_felhos_ejjel",
+          "322 - kozepesen_felhos_ejjel",
+          "323 - erosen_felhos_ejjel",
+          "362 - hozapor_ejjel",
           "381 - zapor_ejjel"},
          QSize(128, 107),
          {{0, QSize(2, 2)}}},
         {PictureSet::Alert,
          "alert",
-         {"alert_-10_fok", "alert_-5_fok", "alert_0_fok", "alert_27_fok", "alert_30_fok",
-          "alert_35_fok"},
+         {"alert_-10_fok", "alert_-5_fok", "alert_0_fok", "alert_27_fok", "alert_30_fok", "alert_35_fok"},
          QSize(20, 17),
          {{5, QSize(20, 20)}}},
         {PictureSet::Hold,
@@ -100,22 +117,21 @@ const QList<SetCase> &setCases()
          {}},
         {PictureSet::Fav,
          "fav",
-         {"fav_deselected_1", "fav_empty_1", "fav_deselected_2", "fav_empty_2",
-          "fav_deselected_3", "fav_empty_3", "fav_deselected_4", "fav_empty_4", "fav_selected_1",
-          "fav_selected_2", "fav_selected_3", "fav_selected_4"},
+         {"fav_deselected_1", "fav_empty_1", "fav_deselected_2", "fav_empty_2", "fav_deselected_3", "fav_empty_3",
+          "fav_deselected_4", "fav_empty_4", "fav_selected_1", "fav_selected_2", "fav_selected_3", "fav_selected_4"},
          QSize(16, 16),
          {}},
         {PictureSet::Menu,
          "menu",
-         {"nimbora", "moremap", "varoslista", "options", "refresh", "help", "exit", "card",
-          "user1", "user2", "talcara", "favorite", "omsz_logo"},
+         {"nimbora", "moremap", "varoslista", "options", "refresh", "help", "exit", "card", "user1", "user2", "talcara",
+          "favorite", "omsz_logo"},
          QSize(16, 16),
          {}},
     };
     return cases;
 }
 
-class PictureSetTest : public ::testing::TestWithParam<int> {};
+class PictureSetTest : public ::testing::TestWithParam<int> { };
 
 TEST_P(PictureSetTest, ItemsInIndexOrderWithNamesPathsAndSizes)
 {
@@ -130,10 +146,9 @@ TEST_P(PictureSetTest, ItemsInIndexOrderWithNamesPathsAndSizes)
                 expected = size;
         }
         EXPECT_EQ(items[i].name, QString::fromUtf8(c.names[i]));
-        EXPECT_EQ(items[i].path,
-                  QStringLiteral(":/pictures/%1/%2.png")
-                      .arg(QLatin1String(c.directory))
-                      .arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(
+            items[i].path,
+            QStringLiteral(":/pictures/%1/%2.png").arg(QLatin1String(c.directory)).arg(i, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(items[i].size, expected);
         expectRgbaPng(items[i].path, expected);
         expectRgbaPng(doubled(items[i].path), expected * 2);
@@ -150,8 +165,8 @@ TEST_P(PictureSetTest, LoadPictureTakesTheDoubleVersionAboveOneX)
         QSize pixels;
         qreal ratio;
     };
-    for (const Case &k : {Case{1.0, size, 1.0}, Case{1.25, size * 2, 2.0},
-                          Case{2.0, size * 2, 2.0}, Case{0.5, size, 1.0}}) {
+    for (const Case &k :
+         {Case{1.0, size, 1.0}, Case{1.25, size * 2, 2.0}, Case{2.0, size * 2, 2.0}, Case{0.5, size, 1.0}}) {
         SCOPED_TRACE(k.dpr);
         const QPixmap pixmap = loadPicture(c.set, last, k.dpr);
         EXPECT_EQ(pixmap.size(), k.pixels);
@@ -201,9 +216,7 @@ TEST(SinglePictures, WindowIconCarriesEveryDesktopSize)
 // The window icon reads its pictures on demand instead of holding them; it
 // must still hand out, for any size asked, what a QIcon holding all six
 // decoded pictures would: the same choice of picture and the same scaling.
-class WindowIconSize : public ::testing::TestWithParam<int>
-{
-};
+class WindowIconSize : public ::testing::TestWithParam<int> { };
 
 TEST_P(WindowIconSize, MatchesAnIconHoldingEveryPicture)
 {
@@ -221,9 +234,7 @@ TEST_P(WindowIconSize, MatchesAnIconHoldingEveryPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowIconSize, ::testing::Values(8, 16, 22, 24, 32, 33, 48, 100, 128, 200, 256, 512),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return "px" + std::to_string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<int> &info) { return "px" + std::to_string(info.param); });
 
 // Alpha the window's colour key relies on: 0 outside the rounded corners,
 // 181 on the outermost rows and columns, 191 inside. At 2x the rim is two
@@ -232,8 +243,7 @@ TEST(Background, AlphaAtCornersRimAndInside)
 {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
-        const QString path = scale == 1 ? backgroundPicturePath()
-                                        : doubled(backgroundPicturePath());
+        const QString path = scale == 1 ? backgroundPicturePath() : doubled(backgroundPicturePath());
         const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), QSize(160, 120) * scale);
         const int w = image.width(), h = image.height(), s = scale;
@@ -243,15 +253,30 @@ TEST(Background, AlphaAtCornersRimAndInside)
         };
         const QList<Probe> probes{
             // the four corner pixels and their diagonal neighbours
-            {0, 0, 0}, {w - 1, 0, 0}, {0, h - 1, 0}, {w - 1, h - 1, 0},
-            {s, s, 0}, {w - 1 - s, h - 1 - s, 0},
+            {0, 0, 0},
+            {w - 1, 0, 0},
+            {0, h - 1, 0},
+            {w - 1, h - 1, 0},
+            {s, s, 0},
+            {w - 1 - s, h - 1 - s, 0},
             // rims in the middle of each side, one rim width thick
-            {w / 2, 0, 181}, {w / 2, s - 1, 181}, {w / 2, h - 1, 181}, {w / 2, h - s, 181},
-            {0, h / 2, 181}, {s - 1, h / 2, 181}, {w - 1, h / 2, 181}, {w - s, h / 2, 181},
+            {w / 2, 0, 181},
+            {w / 2, s - 1, 181},
+            {w / 2, h - 1, 181},
+            {w / 2, h - s, 181},
+            {0, h / 2, 181},
+            {s - 1, h / 2, 181},
+            {w - 1, h / 2, 181},
+            {w - s, h / 2, 181},
             // straight rim right where the corner arcs end
-            {7 * s, 0, 181}, {0, 7 * s, 181}, {w - 1 - 7 * s, h - 1, 181},
+            {7 * s, 0, 181},
+            {0, 7 * s, 181},
+            {w - 1 - 7 * s, h - 1, 181},
             // just inside the rim and well inside
-            {w / 2, s, 191}, {s, h / 2, 191}, {w / 2, h / 2, 191}, {10 * s, 10 * s, 191},
+            {w / 2, s, 191},
+            {s, h / 2, 191},
+            {w / 2, h / 2, 191},
+            {10 * s, 10 * s, 191},
         };
         for (const Probe &probe : probes) {
             SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
@@ -285,8 +310,7 @@ TEST(Logo, OpaqueInsideAndClearInTheCorners)
 
 TEST(DialogBackground, Opaque)
 {
-    const QImage image =
-        QImage(dialogBackgroundPicturePath()).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage(dialogBackgroundPicturePath()).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(image.isNull());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)

@@ -48,8 +48,7 @@ struct TypingCase {
     bool droppedDown;
 };
 
-class TypingIntoTheBox : public CompletingComboBox,
-                         public ::testing::WithParamInterface<TypingCase> {};
+class TypingIntoTheBox : public CompletingComboBox, public ::testing::WithParamInterface<TypingCase> { };
 
 TEST_P(TypingIntoTheBox, CompletesAndSelectsTheFirstEntryThatBeginsWithTheText)
 {
@@ -65,14 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogue, TypingIntoTheBox,
     ::testing::Values(
         // "Baj" is an entry itself, so the list closes; "Baja" stands first.
-        TypingCase{"Baj", "Baja", "a", "Baja", false},
-        TypingCase{"baj", "baja", "a", "Baja", false},
+        TypingCase{"Baj", "Baja", "a", "Baja", false}, TypingCase{"baj", "baja", "a", "Baja", false},
         TypingCase{"Budapest", "Budapest I. ker", " I. ker", "Budapest I. ker", true},
         // Keys typed while the list is down reach the text field as well.
         TypingCase{"budapest x", "budapest x. ker", ". ker", "Budapest X. ker", true},
         TypingCase{"Budapest XIII. ker", "Budapest XIII. ker", "", "Budapest XIII. ker", false},
-        TypingCase{"ŐRB", "ŐRBottyán", "ottyán", "Őrbottyán", true},
-        TypingCase{"őr", "őr", "", "Őr", false},
+        TypingCase{"ŐRB", "ŐRBottyán", "ottyán", "Őrbottyán", true}, TypingCase{"őr", "őr", "", "Őr", false},
         TypingCase{"Mélykút (", "Mélykút (Bács-Kiskun)", "Bács-Kiskun)", "Mélykút (Bács-Kiskun)", true},
         TypingCase{"Xyz", "Xyz", "", "", true},
         // The next character replaces the completion; "Bajx" begins nothing.

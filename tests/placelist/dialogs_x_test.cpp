@@ -33,8 +33,7 @@ bool pressKey(const char *key) { return xdotool({QStringLiteral("key"), QString:
 
 bool typeKeys(const char *text)
 {
-    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                    QString::fromUtf8(text)});
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromUtf8(text)});
 }
 
 bool clickAt(QPoint global, int button = 1)
@@ -58,7 +57,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return probe.viewable(window->winId()); }));
         ASSERT_TRUE(waitUntil([&] {
             return probe.activeWindow() == window->winId() && QApplication::activeWindow() == window;
-        })) << "active: " << probe.activeWindow();
+        })) << "active: "
+            << probe.activeWindow();
     }
 
     void waitHidden(QWidget *window)
@@ -75,10 +75,10 @@ protected:
             frame = probe.topLevelRect(window->winId());
             return frame.height() > window->height()
                 && frame.topLeft()
-                == QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
+                       == QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
         });
-        EXPECT_TRUE(centred) << "frame at " << frame.x() << "," << frame.y() << " size " << frame.width()
-                             << "x" << frame.height();
+        EXPECT_TRUE(centred) << "frame at " << frame.x() << "," << frame.y() << " size " << frame.width() << "x"
+                             << frame.height();
     }
 
     // Chooses an item of the menu that is open now (a text field's own
@@ -172,8 +172,8 @@ TEST_F(DialogsX, PlaceDialogEnterInTheFieldConfirmsTheTypedPlace)
     ASSERT_TRUE(pressKey("Return"));
     waitHidden(&dialog);
     EXPECT_EQ(shell.state().Varos, QStringLiteral("Baja"));
-    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "ChangePlaceAndRefresh(false) Varos=Baja",
-                                      "setMainEnabled(true)"}));
+    EXPECT_EQ(shell.log,
+              QStringList({"setMainEnabled(true)", "ChangePlaceAndRefresh(false) Varos=Baja", "setMainEnabled(true)"}));
 }
 
 TEST_F(DialogsX, PlaceDialogEnterOnOkConfirms)
@@ -239,8 +239,7 @@ TEST_F(DialogsX, PlaceFieldSelectionFollowsEditsMadeWithThePointer)
     // A paste with the middle button.
     QGuiApplication::clipboard()->setText(QStringLiteral("győr"), QClipboard::Selection);
     ASSERT_TRUE(clickOn(field, 2));
-    ASSERT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("győr"); }))
-        << field->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("győr"); })) << field->text().toStdString();
     EXPECT_EQ(selectedEntry(box), QStringLiteral("Győr"));
 
     // Paste from the menu over the whole text.
@@ -274,8 +273,7 @@ TEST_F(DialogsX, OptionsTabGoesFromOkToTheSliderThenTheThemes)
     EXPECT_TRUE(waitUntil([&] { return dialog.TrackBar1->hasFocus(); })) << focusName();
     // The two theme buttons are one stop, as a group of radio buttons is.
     ASSERT_TRUE(pressKey("Tab"));
-    EXPECT_TRUE(waitUntil([&] { return dialog.RButton1->hasFocus() || dialog.RButton2->hasFocus(); }))
-        << focusName();
+    EXPECT_TRUE(waitUntil([&] { return dialog.RButton1->hasFocus() || dialog.RButton2->hasFocus(); })) << focusName();
     ASSERT_TRUE(pressKey("Tab"));
     EXPECT_TRUE(waitUntil([&] { return dialog.Button1->hasFocus(); })) << focusName();
 }
@@ -292,8 +290,8 @@ TEST_F(DialogsX, OptionsEnterOnTheSliderConfirmsAsOk)
     shell.log.clear();
     ASSERT_TRUE(pressKey("Return"));
     waitHidden(&dialog);
-    EXPECT_EQ(shell.log, QStringList({"SaveSettings", "OptionFrissitesClick", "setMainEnabled(true)",
-                                      "OptionFrissitesClick"}));
+    EXPECT_EQ(shell.log,
+              QStringList({"SaveSettings", "OptionFrissitesClick", "setMainEnabled(true)", "OptionFrissitesClick"}));
 }
 
 TEST_F(DialogsX, OptionsEscapeClosesWithoutSavingAndKeepsTheValues)
@@ -313,7 +311,7 @@ TEST_F(DialogsX, OptionsEscapeClosesWithoutSavingAndKeepsTheValues)
 
 // ---------------------------------------------------------------- about screen keys
 
-class AboutScreenKeys : public DialogsX, public ::testing::WithParamInterface<const char *> {};
+class AboutScreenKeys : public DialogsX, public ::testing::WithParamInterface<const char *> { };
 
 TEST_P(AboutScreenKeys, CloseItAndGiveTheMainWindowItsInputBack)
 {

@@ -97,14 +97,16 @@ TEST_F(PlaceDialog, WindowAndControlsStandAsLaidOut)
     EXPECT_EQ(dialog.font().pixelSize(), 13);
     EXPECT_EQ(dialog.ComboBoxVaros->font().pixelSize(), 11);
 
-    struct Box { QWidget *w; QRect rect; };
-    const Box boxes[] = {
-        {dialog.ImageBackground, {0, 0, 338, 136}}, {dialog.ImageFav1, {6, 35, 16, 16}},
-        {dialog.ImageFav2, {6, 74, 16, 16}},        {dialog.ImageFav3, {175, 35, 16, 16}},
-        {dialog.ImageFav4, {175, 73, 16, 16}},      {dialog.LabelFav1, {28, 35, 135, 15}},
-        {dialog.LabelFav2, {28, 74, 135, 15}},      {dialog.LabelFav3, {197, 35, 137, 15}},
-        {dialog.LabelFav4, {197, 74, 137, 15}},     {dialog.ButtonOK, {131, 105, 75, 25}},
-        {dialog.ComboBoxVaros, {8, 8, 321, 21}}};
+    struct Box {
+        QWidget *w;
+        QRect rect;
+    };
+    const Box boxes[] = {{dialog.ImageBackground, {0, 0, 338, 136}}, {dialog.ImageFav1, {6, 35, 16, 16}},
+                         {dialog.ImageFav2, {6, 74, 16, 16}},        {dialog.ImageFav3, {175, 35, 16, 16}},
+                         {dialog.ImageFav4, {175, 73, 16, 16}},      {dialog.LabelFav1, {28, 35, 135, 15}},
+                         {dialog.LabelFav2, {28, 74, 135, 15}},      {dialog.LabelFav3, {197, 35, 137, 15}},
+                         {dialog.LabelFav4, {197, 74, 137, 15}},     {dialog.ButtonOK, {131, 105, 75, 25}},
+                         {dialog.ComboBoxVaros, {8, 8, 321, 21}}};
     for (const Box &b : boxes)
         EXPECT_EQ(b.w->geometry(), b.rect) << b.w->objectName().toStdString();
     for (int k = 1; k <= 4; ++k) {
@@ -177,25 +179,23 @@ struct OpeningCase {
 
 void PrintTo(const OpeningCase &c, std::ostream *os) { *os << '"' << c.varos << '"'; }
 
-class OpeningSelection : public PlaceDialog, public ::testing::WithParamInterface<OpeningCase> {};
+class OpeningSelection : public PlaceDialog, public ::testing::WithParamInterface<OpeningCase> { };
 
 TEST_P(OpeningSelection, SelectsTheCurrentPlaceInTheList)
 {
     shell.state().Varos = QString::fromUtf8(GetParam().varos);
     openDialog();
     const QString expected = QString::fromUtf8(GetParam().selected);
-    EXPECT_EQ(dialog.ComboBoxVaros->currentIndex(),
-              expected.isEmpty() ? -1 : settlementCatalogue().indexOf(expected));
+    EXPECT_EQ(dialog.ComboBoxVaros->currentIndex(), expected.isEmpty() ? -1 : settlementCatalogue().indexOf(expected));
     EXPECT_EQ(dialog.ComboBoxVaros->editText(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, OpeningSelection,
-    ::testing::Values(OpeningCase{"", "Abádszalók"},
-                      OpeningCase{"budapest xiii. ker", "Budapest XIII. ker"},
-                      OpeningCase{"ŐRBOTTYÁN", "Őrbottyán"},
-                      OpeningCase{"Budapest I. ker", "Budapest I. ker"},
-                      OpeningCase{"Kukutyin", ""}));
+INSTANTIATE_TEST_SUITE_P(Places, OpeningSelection,
+                         ::testing::Values(OpeningCase{"", "Abádszalók"},
+                                           OpeningCase{"budapest xiii. ker", "Budapest XIII. ker"},
+                                           OpeningCase{"ŐRBOTTYÁN", "Őrbottyán"},
+                                           OpeningCase{"Budapest I. ker", "Budapest I. ker"},
+                                           OpeningCase{"Kukutyin", ""}));
 
 TEST_F(PlaceDialog, OpeningReplacesWhatWasTypedBefore)
 {
@@ -382,7 +382,7 @@ struct EmptyTileCase {
 
 void PrintTo(const EmptyTileCase &c, std::ostream *os) { *os << c.what; }
 
-class ClickOnAnEmptyTile : public PlaceDialog, public ::testing::WithParamInterface<EmptyTileCase> {};
+class ClickOnAnEmptyTile : public PlaceDialog, public ::testing::WithParamInterface<EmptyTileCase> { };
 
 TEST_P(ClickOnAnEmptyTile, ChangesNeitherThePlaceNorTheStoredSettings)
 {
@@ -401,10 +401,9 @@ TEST_P(ClickOnAnEmptyTile, ChangesNeitherThePlaceNorTheStoredSettings)
     EXPECT_EQ(shell.state().Favorite1, QStringLiteral("Pécs"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ClickOnAnEmptyTile,
-    ::testing::Values(EmptyTileCase{"empty field", ""}, EmptyTileCase{"catalogue name", "Baja"},
-                      EmptyTileCase{"name outside the catalogue", "Xyz"}));
+INSTANTIATE_TEST_SUITE_P(Texts, ClickOnAnEmptyTile,
+                         ::testing::Values(EmptyTileCase{"empty field", ""}, EmptyTileCase{"catalogue name", "Baja"},
+                                           EmptyTileCase{"name outside the catalogue", "Xyz"}));
 
 struct OkCase {
     const char *what;
@@ -414,7 +413,7 @@ struct OkCase {
 
 void PrintTo(const OkCase &c, std::ostream *os) { *os << c.what; }
 
-class OkButton : public PlaceDialog, public ::testing::WithParamInterface<OkCase> {};
+class OkButton : public PlaceDialog, public ::testing::WithParamInterface<OkCase> { };
 
 TEST_P(OkButton, TakesTheSelectedEntryAndChangesPlace)
 {
@@ -425,21 +424,20 @@ TEST_P(OkButton, TakesTheSelectedEntryAndChangesPlace)
     leftClick(dialog.ButtonOK);
     const QString varos = QString::fromUtf8(GetParam().varos);
     EXPECT_EQ(shell.state().Varos, varos);
-    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)",
-                                      "ChangePlaceAndRefresh(false) Varos=" + varos,
+    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "ChangePlaceAndRefresh(false) Varos=" + varos,
                                       "setMainEnabled(true)"}));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(shell.mainEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, OkButton,
-    ::testing::Values(OkCase{"text beginning no name keeps the place", "Xyz", "Sopron"},
-                      OkCase{"emptied field keeps the place", "", "Sopron"},
-                      OkCase{"beginning of a name takes the completed entry", "budapest x", "Budapest X. ker"},
-                      OkCase{"small letters give the list's spelling", "baja", "Baja"},
-                      OkCase{"entry that begins another", "Baj", "Baja"},
-                      OkCase{"namesake told apart by county", "mélykút (f", "Mélykút (Fejér)"}));
+INSTANTIATE_TEST_SUITE_P(Places, OkButton,
+                         ::testing::Values(OkCase{"text beginning no name keeps the place", "Xyz", "Sopron"},
+                                           OkCase{"emptied field keeps the place", "", "Sopron"},
+                                           OkCase{"beginning of a name takes the completed entry", "budapest x",
+                                                  "Budapest X. ker"},
+                                           OkCase{"small letters give the list's spelling", "baja", "Baja"},
+                                           OkCase{"entry that begins another", "Baj", "Baja"},
+                                           OkCase{"namesake told apart by county", "mélykút (f", "Mélykút (Fejér)"}));
 
 TEST_F(PlaceDialog, OkWithAPlaceOutsideTheCatalogueKeepsIt)
 {
@@ -458,7 +456,7 @@ struct AddCase {
 
 void PrintTo(const AddCase &c, std::ostream *os) { *os << c.what; }
 
-class AddingTypedText : public PlaceDialog, public ::testing::WithParamInterface<AddCase> {};
+class AddingTypedText : public PlaceDialog, public ::testing::WithParamInterface<AddCase> { };
 
 TEST_P(AddingTypedText, StoresACatalogueNameInTheCataloguesSpelling)
 {
@@ -473,12 +471,11 @@ TEST_P(AddingTypedText, StoresACatalogueNameInTheCataloguesSpelling)
     EXPECT_EQ(dialog.LabelFav2->text(), stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, AddingTypedText,
-    ::testing::Values(AddCase{"small letters", "baja", "Baja"},
-                      AddCase{"capitals", "BUDAPEST XIII. KER", "Budapest XIII. ker"},
-                      AddCase{"accented capitals", "ŐRBOTTYÁN", "Őrbottyán"},
-                      AddCase{"name outside the catalogue", "kukutyin", "kukutyin"}));
+INSTANTIATE_TEST_SUITE_P(Texts, AddingTypedText,
+                         ::testing::Values(AddCase{"small letters", "baja", "Baja"},
+                                           AddCase{"capitals", "BUDAPEST XIII. KER", "Budapest XIII. ker"},
+                                           AddCase{"accented capitals", "ŐRBOTTYÁN", "Őrbottyán"},
+                                           AddCase{"name outside the catalogue", "kukutyin", "kukutyin"}));
 
 TEST_F(PlaceDialog, ClosingEnablesTheMainWindowAndSavesNothing)
 {

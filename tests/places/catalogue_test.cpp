@@ -21,9 +21,8 @@ QString initialGroup(const QString &name)
     }
     const QChar first = name.at(0);
     // Vowel length does not split a group: Á goes with A, Ő with Ö and so on.
-    static const QHash<QChar, QChar> base = {
-        {u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'},
-        {u'Ő', u'Ö'}, {u'Ú', u'U'}, {u'Ű', u'Ü'}};
+    static const QHash<QChar, QChar> base = {{u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'},
+                                             {u'Ő', u'Ö'}, {u'Ú', u'U'}, {u'Ű', u'Ü'}};
     return QString(base.value(first, first));
 }
 
@@ -39,9 +38,9 @@ TEST(Catalogue, HoldsAllNamesFromFirstToLast)
 
 TEST(Catalogue, BudapestDistrictsStandInNumericOrder)
 {
-    const QStringList numerals = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII",
-                                  "IX", "X", "XI", "XII", "XIII", "XIV", "XV", "XVI",
-                                  "XVII", "XVIII", "XIX", "XX", "XXI", "XXII", "XXIII"};
+    const QStringList numerals = {"I",    "II",    "III", "IV",  "V",    "VI",   "VII",  "VIII",
+                                  "IX",   "X",     "XI",  "XII", "XIII", "XIV",  "XV",   "XVI",
+                                  "XVII", "XVIII", "XIX", "XX",  "XXI",  "XXII", "XXIII"};
     const QStringList &names = settlementCatalogue();
     for (int i = 0; i < numerals.size(); ++i)
         EXPECT_EQ(names.at(400 + i), QStringLiteral("Budapest %1. ker").arg(numerals.at(i)));
@@ -53,11 +52,10 @@ TEST(Catalogue, BudapestDistrictsStandInNumericOrder)
 TEST(Catalogue, InitialLetterGroupsComeInOrderWithTheirCounts)
 {
     const QList<std::pair<QString, int>> expected = {
-        {"A", 108}, {"B", 334}, {"C", 14}, {"Cs", 110}, {"D", 116}, {"E", 75},
-        {"F", 92}, {"G", 81}, {"Gy", 48}, {"H", 134}, {"I", 45}, {"J", 38},
-        {"K", 347}, {"L", 73}, {"M", 212}, {"N", 167}, {"Ny", 47}, {"O", 50},
-        {"Ö", 24}, {"P", 176}, {"R", 83}, {"S", 160}, {"Sz", 192}, {"T", 212},
-        {"Ty", 1}, {"U", 40}, {"Ü", 3}, {"V", 141}, {"Z", 69}, {"Zs", 16}};
+        {"A", 108}, {"B", 334}, {"C", 14}, {"Cs", 110}, {"D", 116}, {"E", 75},  {"F", 92},   {"G", 81},
+        {"Gy", 48}, {"H", 134}, {"I", 45}, {"J", 38},   {"K", 347}, {"L", 73},  {"M", 212},  {"N", 167},
+        {"Ny", 47}, {"O", 50},  {"Ö", 24}, {"P", 176},  {"R", 83},  {"S", 160}, {"Sz", 192}, {"T", 212},
+        {"Ty", 1},  {"U", 40},  {"Ü", 3},  {"V", 141},  {"Z", 69},  {"Zs", 16}};
     // Consecutive runs of the same group, in stored order.
     QList<std::pair<QString, int>> runs;
     for (const QString &name : settlementCatalogue()) {
@@ -84,9 +82,8 @@ TEST(Catalogue, NamesAreUniqueWithoutRegardToCase)
 
 TEST(Catalogue, NamesAreTrimmedAndMadeOfTheExpectedCharacters)
 {
-    const QString allowed = QStringLiteral(
-        "ABCDEFGHIJKLMNOPRSTUVXZabcdefghijklmnoprstuvyz"
-        "ÁÉÓÖÚÜŐáéíóöúüőű -.()");
+    const QString allowed = QStringLiteral("ABCDEFGHIJKLMNOPRSTUVXZabcdefghijklmnoprstuvyz"
+                                           "ÁÉÓÖÚÜŐáéíóöúüőű -.()");
     for (const QString &name : settlementCatalogue()) {
         EXPECT_EQ(name, name.trimmed());
         EXPECT_FALSE(name.contains(QStringLiteral("  "))) << name.toStdString();
@@ -110,21 +107,20 @@ TEST(Catalogue, DeparturesFromAlphabeticalOrderAreKept)
 {
     const QStringList &names = settlementCatalogue();
     const QList<std::pair<QString, QString>> before = {
-        {"Acsa", "Ács"}, {"Baja", "Baj"}, {"Baksa", "Baks"}, {"Csépa", "Csép"},
-        {"Kánya", "Kány"}, {"Kupa", "Kup"}, {"Pápa", "Pap"}, {"Tata", "Tát"},
-        {"Tésa", "Tés"}, {"Galyatető", "Galvács"}};
+        {"Acsa", "Ács"}, {"Baja", "Baj"}, {"Baksa", "Baks"}, {"Csépa", "Csép"}, {"Kánya", "Kány"},
+        {"Kupa", "Kup"}, {"Pápa", "Pap"}, {"Tata", "Tát"},   {"Tésa", "Tés"},   {"Galyatető", "Galvács"}};
     for (const auto &[first, second] : before)
         EXPECT_EQ(names.indexOf(first) + 1, names.indexOf(second)) << first.toStdString();
 }
 
 struct CompletionCase {
     const char *typed;
-    const char *startingWith;  // first entry beginning with it, "" for none
-    const char *equalTo;       // first entry equal to it, "" for none
+    const char *startingWith; // first entry beginning with it, "" for none
+    const char *equalTo;      // first entry equal to it, "" for none
 };
 void PrintTo(const CompletionCase &c, std::ostream *os) { *os << '"' << c.typed << '"'; }
 
-class Completion : public ::testing::TestWithParam<CompletionCase> {};
+class Completion : public ::testing::TestWithParam<CompletionCase> { };
 
 TEST_P(Completion, FindsTheFirstFittingEntry)
 {
@@ -137,25 +133,19 @@ TEST_P(Completion, FindsTheFirstFittingEntry)
     EXPECT_EQ(equal < 0 ? QString() : names.at(equal), QString::fromUtf8(c.equalTo));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Catalogue, Completion,
-    ::testing::Values(
-        CompletionCase{"Baj", "Baja", "Baj"},
-        CompletionCase{"baj", "Baja", "Baj"},
-        CompletionCase{"Budapest", "Budapest I. ker", ""},
-        CompletionCase{"budapest xiii. ker", "Budapest XIII. ker", "Budapest XIII. ker"},
-        CompletionCase{"BUDAPEST X", "Budapest X. ker", ""},
-        // Accented capitals fold like the plain ones.
-        CompletionCase{"ŐR", "Őr", "Őr"},
-        CompletionCase{"őrb", "Őrbottyán", ""},
-        CompletionCase{"ÜLLŐ", "Üllő", "Üllő"},
-        CompletionCase{"szŰ", "Szűcsi", ""},
-        CompletionCase{"mélykút (f", "Mélykút (Fejér)", ""},
-        CompletionCase{"Mélykút", "Mélykút", "Mélykút"},
-        CompletionCase{"", "Abádszalók", ""},
-        CompletionCase{"Xyz", "", ""},
-        CompletionCase{"Zsurkk", "", ""},
-        CompletionCase{" Baja", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Catalogue, Completion,
+                         ::testing::Values(CompletionCase{"Baj", "Baja", "Baj"}, CompletionCase{"baj", "Baja", "Baj"},
+                                           CompletionCase{"Budapest", "Budapest I. ker", ""},
+                                           CompletionCase{"budapest xiii. ker", "Budapest XIII. ker",
+                                                          "Budapest XIII. ker"},
+                                           CompletionCase{"BUDAPEST X", "Budapest X. ker", ""},
+                                           // Accented capitals fold like the plain ones.
+                                           CompletionCase{"ŐR", "Őr", "Őr"}, CompletionCase{"őrb", "Őrbottyán", ""},
+                                           CompletionCase{"ÜLLŐ", "Üllő", "Üllő"}, CompletionCase{"szŰ", "Szűcsi", ""},
+                                           CompletionCase{"mélykút (f", "Mélykút (Fejér)", ""},
+                                           CompletionCase{"Mélykút", "Mélykút", "Mélykút"},
+                                           CompletionCase{"", "Abádszalók", ""}, CompletionCase{"Xyz", "", ""},
+                                           CompletionCase{"Zsurkk", "", ""}, CompletionCase{" Baja", "", ""}));
 
 TEST(Completion, WorksOnAnyList)
 {

@@ -41,7 +41,7 @@ constexpr int Minute = 60000;
 QByteArray feedDocument(const char *sky, const char *temp)
 {
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n") + "  <sky>" + sky
-        + "</sky>\r\n  <temp>" + temp + "</temp>\r\n </channel>\r\n</rss>\r\n";
+         + "</sky>\r\n  <temp>" + temp + "</temp>\r\n </channel>\r\n</rss>\r\n";
 }
 
 } // namespace
@@ -129,9 +129,11 @@ TEST_F(RefreshCycleTest, EachEntryMakesItsRequestsInOrderAndLeavesTheTimerOn)
         std::function<void()> run;
         QList<Request> expected;
     } cases[] = {
-        {"timer tick", [&] { cycle->TimerMainTimer(); },
+        {"timer tick",
+         [&] { cycle->TimerMainTimer(); },
          {AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}},
-        {"refresh command", [&] { cycle->OptionFrissitesClick(); },
+        {"refresh command",
+         [&] { cycle->OptionFrissitesClick(); },
          {FeedProbe, FeedDownload, FeedProbe, AlmanacProbe, AlmanacDownload}},
         {"favourite", [&] { cycle->OptionKedvencClick(2); }, {FeedProbe, FeedDownload}},
         {"place dialog OK", [&] { cycle->ChangePlaceAndRefresh(false); }, {FeedProbe, FeedDownload}},
@@ -278,8 +280,12 @@ TEST_F(RefreshCycleTest, ARepeatedFailureIsReportedOnceUntilItsStepSucceeds)
         int feedRequestsPerTick;
     } cases[] = {
         {"broken month page",
-         [&] { web.setAnswer(AlmanacPath, {true, "<html>karbantartás</html>"}); },
-         [&] { web.setAnswer(AlmanacPath, {true, almanacSamplePage(clock.now().date())}); },
+         [&] {
+             web.setAnswer(AlmanacPath, {true, "<html>karbantartás</html>"});
+         },
+         [&] {
+             web.setAnswer(AlmanacPath, {true, almanacSamplePage(clock.now().date())});
+         },
          [&] { return int(errors.size()); }, 3},
         {"unreachable almanac during a feed outage",
          [&] {
@@ -292,8 +298,12 @@ TEST_F(RefreshCycleTest, ARepeatedFailureIsReportedOnceUntilItsStepSucceeds)
          },
          [&] { return int(display.messages.size()); }, 2},
         {"feed value that does not convert",
-         [&] { web.setAnswer(FeedPath, {true, feedDocument("22", "sok")}); },
-         [&] { web.setAnswer(FeedPath, {true, feedDocument("22", "-3")}); },
+         [&] {
+             web.setAnswer(FeedPath, {true, feedDocument("22", "sok")});
+         },
+         [&] {
+             web.setAnswer(FeedPath, {true, feedDocument("22", "-3")});
+         },
          [&] { return int(errors.size()); }, 3},
     };
     for (const auto &c : cases) {
@@ -447,9 +457,7 @@ TEST_F(RefreshCycleTest, AFailedSaveIsReportedOncePerRunOfFailuresAndNamesTheVal
     // for a user that may write anywhere.
     ASSERT_TRUE(QDir().mkpath(store.filePath()));
     const QString unwritable = QStringLiteral("nem menthető: window_left");
-    auto saveReports = [this, &unwritable] {
-        return errors.filter(unwritable).size();
-    };
+    auto saveReports = [this, &unwritable] { return errors.filter(unwritable).size(); };
     create();
     ASSERT_EQ(saveReports(), 1) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(errors.filter(unwritable).constFirst().contains(store.filePath()));
@@ -491,7 +499,7 @@ TEST(RefreshTimerRules, RestartsOnlyOnARealChange)
     QObject::connect(&timer, &RefreshTimer::timeout, [&] { ++ticks; });
 
     clock.advance(40000);
-    timer.setEnabled(true);   // unchanged: the countdown goes on
+    timer.setEnabled(true);    // unchanged: the countdown goes on
     timer.setInterval(Minute); // unchanged too
     EXPECT_EQ(timer.remainingTime(), 20000);
     clock.advance(20000);

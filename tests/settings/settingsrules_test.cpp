@@ -25,31 +25,25 @@ TEST(SettingsRules, RepairLeftPullsTheWindowOntoTheDesktop)
         {0, 160, 1920, 0},
         {-1, 160, 1920, 0},
         {-40, 160, 1920, 0},
-        {3000, 160, 3840, 3000}, // two monitors: the virtual desktop's width
-        {50, 160, 100, 0},       // desktop narrower than the window: left edge wins
+        {3000, 160, 3840, 3000},       // two monitors: the virtual desktop's width
+        {50, 160, 100, 0},             // desktop narrower than the window: left edge wins
         {2147483647, 160, 1920, 1760}, // the int limit must not wrap round
         {-2147483647 - 1, 160, 1920, 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(repairLeft(c.position, c.size, c.limit), c.expected)
-            << "left " << c.position << " on " << c.limit;
+        EXPECT_EQ(repairLeft(c.position, c.size, c.limit), c.expected) << "left " << c.position << " on " << c.limit;
 }
 
 TEST(SettingsRules, RepairTopPullsTheWindowIntoTheWorkArea)
 {
     const RepairCase cases[] = {
         {5000, 120, 1040, 920}, // below the work area: flush with its bottom
-        {921, 120, 1040, 920},
-        {920, 120, 1040, 920},
-        {0, 120, 1040, 0},
-        {-3, 120, 1040, 0},
-        {-500, 120, 1040, 0},
-        {2147483647, 120, 1040, 920},
-        {10, 120, 100, 0}, // work area lower than the window: top edge wins
+        {921, 120, 1040, 920},  {920, 120, 1040, 920},        {0, 120, 1040, 0}, {-3, 120, 1040, 0},
+        {-500, 120, 1040, 0},   {2147483647, 120, 1040, 920}, {10, 120, 100, 0}, // work area lower than the window: top
+                                                                                 // edge wins
     };
     for (const auto &c : cases)
-        EXPECT_EQ(repairTop(c.position, c.size, c.limit), c.expected)
-            << "top " << c.position << " in " << c.limit;
+        EXPECT_EQ(repairTop(c.position, c.size, c.limit), c.expected) << "top " << c.position << " in " << c.limit;
 }
 
 TEST(SettingsRules, RepairOffMonitorsMovesOnlyAWindowNoMonitorShows)
@@ -86,8 +80,14 @@ TEST(SettingsRules, RepairThemeKeepsOnlyOneAndTwo)
 TEST(SettingsRules, StoredIntTakesWhatTheStrictConversionTakes)
 {
     const std::pair<const char *, int> cases[] = {
-        {"5000", 5000}, {"-40", -40}, {"0", 0}, {" 12", 12}, {"010", 10}, {"+7", 7},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"5000", 5000},
+        {"-40", -40},
+        {"0", 0},
+        {" 12", 12},
+        {"010", 10},
+        {"+7", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(storedInt(QStringLiteral("window_left"), QString::fromUtf8(text)), expected) << text;
@@ -100,8 +100,7 @@ TEST(SettingsRules, StoredIntNamesValueAndTextWhenItDoesNotConvert)
         {"", "Érvénytelen beállítás: window_left = '' ('' is not a valid integer value)"},
         {"12 ", "Érvénytelen beállítás: window_left = '12 ' ('12 ' is not a valid integer value)"},
         {"1.5", "Érvénytelen beállítás: window_left = '1.5' ('1.5' is not a valid integer value)"},
-        {"2147483648",
-         "Érvénytelen beállítás: window_left = '2147483648' ('2147483648' is not a valid integer value)"},
+        {"2147483648", "Érvénytelen beállítás: window_left = '2147483648' ('2147483648' is not a valid integer value)"},
         // A text that looks like a format placeholder stays as written.
         {"%1", "Érvénytelen beállítás: window_left = '%1' ('%1' is not a valid integer value)"},
     };

@@ -32,19 +32,26 @@ Values eleven(const std::array<const char *, 11> &texts)
 
 // window_left, window_top, transparency, varos, startcount, theme,
 // favorite1 ... favorite4, napholdmenu
-const Values firstStart =
-    eleven({"1760", "0", "160", "Budapest I. ker", "1", "1", "", "", "", "", "false"});
-const Values hungarian = eleven({"-40", "5000", "44", "Hódmezővásárhely", "17", "2", "Győr", "",
-                                 "Pécs", "Budapest XIII. ker", "true"});
+const Values firstStart = eleven({"1760", "0", "160", "Budapest I. ker", "1", "1", "", "", "", "", "false"});
+const Values hungarian = eleven(
+    {"-40", "5000", "44", "Hódmezővásárhely", "17", "2", "Győr", "", "Pécs", "Budapest XIII. ker", "true"});
 const Values emptyPlace = eleven({"0", "0", "255", "", "3", "1", "", "", "", "", "false"});
 // Texts that the file format must quote or escape.
-const Values awkward = eleven({"1", "2", "3", " Szeged ", "4", "5", "a, b", "@at", "x=y;z #c",
-                               "\"idéző\" \\ %1 \tő", "új\nsor"});
+const Values awkward = eleven(
+    {"1", "2", "3", " Szeged ", "4", "5", "a, b", "@at", "x=y;z #c", "\"idéző\" \\ %1 \tő", "új\nsor"});
 // Characters that the reading drops or merges unless written escaped: a
 // byte-order mark first and after an escape, a control character before
 // hex digits.
-const Values slippery = eleven({"1", "2", "3", "\xEF\xBB\xBFelso", "4", "5", "a\x01" "b\xEF\xBB\xBF" "c",
-                                "\x01" "7", "x\\", "end\\", "\xEF\xBB\xBF"});
+const Values slippery = eleven({"1", "2", "3",
+                                "\xEF\xBB\xBF"
+                                "elso",
+                                "4", "5",
+                                "a\x01"
+                                "b\xEF\xBB\xBF"
+                                "c",
+                                "\x01"
+                                "7",
+                                "x\\", "end\\", "\xEF\xBB\xBF"});
 
 Values readAll(const SettingsStore &store)
 {
@@ -96,8 +103,7 @@ TEST_F(SettingsStoreTest, FirstStartFindsNoStoreAndNoValues)
 TEST_F(SettingsStoreTest, UserStoreIsKordexNimbora2UnderTheConfigHome)
 {
     SettingsStore store;
-    EXPECT_EQ(store.filePath(),
-              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kordex/Nimbora2.conf"));
+    EXPECT_EQ(store.filePath(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kordex/Nimbora2.conf"));
     ASSERT_TRUE(store.save(hungarian));
 
     QSettings plain(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kordex"),
@@ -109,11 +115,8 @@ TEST_F(SettingsStoreTest, UserStoreIsKordexNimbora2UnderTheConfigHome)
 TEST_F(SettingsStoreTest, SaveAndOpenKeepAllElevenValues)
 {
     const std::pair<const char *, Values> cases[] = {
-        {"first start", firstStart},
-        {"Hungarian names", hungarian},
-        {"empty place", emptyPlace},
-        {"awkward texts", awkward},
-        {"slippery texts", slippery},
+        {"first start", firstStart}, {"Hungarian names", hungarian}, {"empty place", emptyPlace},
+        {"awkward texts", awkward},  {"slippery texts", slippery},
     };
     for (const auto &[label, values] : cases) {
         SCOPED_TRACE(label);
@@ -145,7 +148,11 @@ TEST_F(SettingsStoreTest, ReadsWhatPlainQSettingsWrote)
         {"Hungarian names", hungarian},
         {"awkward texts", awkward},
         {"control characters and digits after them",
-         eleven({"1", "2", "3", "a\x01" "2\x1f" "f", "4", "5", "\x7f", "@@x", "@Variant(1)", "x\\", "end\\\""})},
+         eleven({"1", "2", "3",
+                 "a\x01"
+                 "2\x1f"
+                 "f",
+                 "4", "5", "\x7f", "@@x", "@Variant(1)", "x\\", "end\\\""})},
     };
     for (const auto &[label, values] : cases) {
         SCOPED_TRACE(label);
@@ -165,9 +172,7 @@ TEST_F(SettingsStoreTest, ReadsWhatPlainQSettingsWrote)
 TEST_F(SettingsStoreTest, NamesMatchWithoutLetterCase)
 {
     const char *files[] = {
-        "[General]\nVaros=Pécs\n",
-        "[General]\nVAROS=Pécs\n",
-        "[General]\nvArOs=Pécs\n",
+        "[General]\nVaros=Pécs\n", "[General]\nVAROS=Pécs\n", "[General]\nvArOs=Pécs\n",
         "varos=Pécs\n", // written by hand without the group line
     };
     const QString asked[] = {QStringLiteral("varos"), QStringLiteral("Varos"), QStringLiteral("VAROS")};
@@ -236,7 +241,7 @@ TEST_F(SettingsStoreTest, MissingValueDiffersFromEmptyOne)
 TEST_F(SettingsStoreTest, ValueStoredAsOtherThanStringIsAnErrorNamingIt)
 {
     const char *files[] = {
-        "[General]\ntheme=2\nVaros=Pécs, Győr\n",                        // a list
+        "[General]\ntheme=2\nVaros=Pécs, Győr\n",                           // a list
         "[General]\ntheme=2\nvaros=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", // an int
         "[General]\ntheme=2\nvaros=@ByteArray(Pécs)\n",
         "[General]\ntheme=2\nvaros=@Invalid()\n",
@@ -418,8 +423,7 @@ TEST_F(SettingsStoreTest, KilledSaveLeavesTheOldOrTheNewSet)
         SettingsStore reader(path());
         ASSERT_TRUE(reader.open()) << "round " << round;
         const Values got = readAll(reader);
-        ASSERT_TRUE(got == a || got == b) << "round " << round << ": torn content\n"
-                                          << readRaw().toStdString();
+        ASSERT_TRUE(got == a || got == b) << "round " << round << ": torn content\n" << readRaw().toStdString();
         (got == a ? seenA : seenB) += 1;
     }
     RecordProperty("old set", seenA);
@@ -442,12 +446,9 @@ struct DamagedCase {
     std::optional<QString> varos; // what the damaged file still gives
 };
 
-void PrintTo(const DamagedCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
 
-class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 // A file that is not the settings layout is reported once, kept beside as
 // it was, and replaced whole by the next save; after that it reads clean.
@@ -483,7 +484,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"NulInAValue", QByteArray(")=\0,", 4), std::nullopt},
                       DamagedCase{"UnclosedGroupLine", "[General\nvaros=Eger\n", QStringLiteral("Eger")},
                       DamagedCase{"StrayLine", "[General]\nvaros=Eger\njust some words\n", QStringLiteral("Eger")},
-                      DamagedCase{"NotUtf8", "[General]\nvaros=P\xE9" "cs\n", QStringLiteral("P\uFFFDcs")},
+                      DamagedCase{"NotUtf8",
+                                  "[General]\nvaros=P\xE9"
+                                  "cs\n",
+                                  QStringLiteral("P\uFFFDcs")},
                       DamagedCase{"BinaryNoise", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -494,8 +498,10 @@ TEST_F(SettingsStoreTest, SwollenFileIsKeptBesideAndSavesStayCheap)
 {
     QByteArray bytes = "[General]\n";
     for (int i = 0; bytes.size() < 10 * 1024 * 1024; ++i)
-        bytes += "foreign_key_" + QByteArray::number(i) + "=some value of another program " + QByteArray::number(i) + "\n";
-    bytes += "varos=P\xC3\xA9" "cs\n";
+        bytes += "foreign_key_" + QByteArray::number(i) + "=some value of another program " + QByteArray::number(i)
+               + "\n";
+    bytes += "varos=P\xC3\xA9"
+             "cs\n";
     writeRaw(bytes);
 
     SettingsStore store(path());

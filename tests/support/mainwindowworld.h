@@ -28,8 +28,8 @@ inline const QByteArray AlmanacPath = "/ismeret-tar/naphold/index.php";
 
 inline QByteArray feedDocument(const char *sky, const char *temp)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n")
-        + "  <sky>" + sky + "</sky>\r\n  <temp>" + temp + "</temp>\r\n </channel>\r\n</rss>\r\n";
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss>\r\n <channel>\r\n") + "  <sky>" + sky
+         + "</sky>\r\n  <temp>" + temp + "</temp>\r\n </channel>\r\n</rss>\r\n";
 }
 
 struct MainWindowWorld {

@@ -7,7 +7,8 @@ namespace nimbora::testing {
 class ManualCountdown : public Countdown {
 public:
     ManualCountdown(ManualClock &clock, std::function<void()> onExpiry)
-        : m_clock(&clock), m_onExpiry(std::move(onExpiry))
+        : m_clock(&clock)
+        , m_onExpiry(std::move(onExpiry))
     {
         clock.m_countdowns.append(this);
     }
@@ -26,7 +27,10 @@ public:
     qint64 m_deadline = -1;
 };
 
-ManualClock::ManualClock(QDateTime start) : m_now(std::move(start)) {}
+ManualClock::ManualClock(QDateTime start)
+    : m_now(std::move(start))
+{
+}
 
 ManualClock::~ManualClock()
 {

@@ -5,11 +5,11 @@ namespace nimbora {
 MemoryDisplay::MemoryDisplay()
 {
     // The window's design state.
-    for (Element e : {Element::LabelVaros, Element::LabelHom, Element::ImageNimbora,
-                      Element::LabelNimbora, Element::LabelFrissitve, Element::ImageHoldFazis})
+    for (Element e : {Element::LabelVaros, Element::LabelHom, Element::ImageNimbora, Element::LabelNimbora,
+                      Element::LabelFrissitve, Element::ImageHoldFazis})
         m_shown[e] = true;
-    for (Element e : {Element::ImageAlertHom, Element::LabelNapkelte, Element::LabelNapnyugta,
-                      Element::LabelHoldkelte, Element::LabelHoldnyugta})
+    for (Element e : {Element::ImageAlertHom, Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
+                      Element::LabelHoldnyugta})
         m_shown[e] = false;
     m_text[Element::LabelFrissitve] = QStringLiteral("frissítve");
     m_hint[Element::LabelFrissitve] = QStringLiteral("Adatok frissítve ekkor");

@@ -13,7 +13,10 @@ namespace nimbora::testing {
 
 class MemoryWindow : public WindowHost, public FavoritesMenu {
 public:
-    explicit MemoryWindow(Display &display) : m_display(display) {}
+    explicit MemoryWindow(Display &display)
+        : m_display(display)
+    {
+    }
 
     // The primary monitor's work area; every placement snaps against it.
     QRect workArea{0, 0, 1920, 1040};
@@ -31,8 +34,8 @@ public:
     void setSunMoonShown(bool shown) override
     {
         m_sunMoon = shown;
-        for (Element e : {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
-                          Element::LabelHoldnyugta})
+        for (Element e :
+             {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte, Element::LabelHoldnyugta})
             m_display.setShown(e, shown);
     }
     void showTrayIcon() override { ++trayIconShown; }
@@ -53,8 +56,8 @@ private:
     QPoint m_pos;
     bool m_sunMoon = false;
     bool m_menuEnabled = false;
-    QString m_captions[4] = {emptyFavoriteItemCaption(1), emptyFavoriteItemCaption(2),
-                             emptyFavoriteItemCaption(3), emptyFavoriteItemCaption(4)};
+    QString m_captions[4] = {emptyFavoriteItemCaption(1), emptyFavoriteItemCaption(2), emptyFavoriteItemCaption(3),
+                             emptyFavoriteItemCaption(4)};
     bool m_visible[4] = {};
 };
 

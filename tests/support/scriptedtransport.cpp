@@ -4,10 +4,7 @@
 
 namespace nimbora::testing {
 
-QString ScriptedTransport::pathOf(const QString &url)
-{
-    return QUrl(url, QUrl::TolerantMode).path();
-}
+QString ScriptedTransport::pathOf(const QString &url) { return QUrl(url, QUrl::TolerantMode).path(); }
 
 bool ScriptedTransport::check(const QString &url)
 {

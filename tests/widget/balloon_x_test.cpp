@@ -46,7 +46,7 @@ protected:
         createProgram();
     }
     const QString outageText = QStringLiteral("Az ") + portalSiteName()
-        + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
+                             + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
 };
 
 TEST_F(OutageBalloon, ShowsWhereTheUserCanSeeIt)
@@ -55,8 +55,7 @@ TEST_F(OutageBalloon, ShowsWhereTheUserCanSeeIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     if (withTray()) {
         QWidget *tip = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = shownBalloonTip()) != nullptr; }, 8000))
-            << "no balloon";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = shownBalloonTip()) != nullptr; }, 8000)) << "no balloon";
         const QRect icon = widget.trayIcon()->geometry();
         // trayer runs at the bottom-right corner.
         ASSERT_GT(icon.center().x(), 200);
@@ -73,8 +72,8 @@ TEST_F(OutageBalloon, ShowsWhereTheUserCanSeeIt)
         const int gap = at.top() > frame.bottom() ? at.top() - frame.bottom() : frame.top() - at.bottom();
         EXPECT_TRUE(gap > 0 && gap <= 12) << "gap " << gap;
         EXPECT_GE(std::min(at.right(), frame.right()) - std::max(at.left(), frame.left()), at.width() / 2)
-            << "note " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << ", widget "
-            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            << "note " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << ", widget " << frame.x()
+            << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_EQ(shownBalloonTip(), nullptr);
     }
 }

@@ -47,9 +47,16 @@ TEST_F(Window, OpacityIs200UntilThePointerLeavesThenFollowsTransparency)
     const struct {
         int transparency;
         int idle;
-    } cases[] = {{160, 160}, {255, 255}, {300, 44}, {1, 1},
+    } cases[] = {{160, 160},
+                 {255, 255},
+                 {300, 44},
+                 {1, 1},
                  // Low eight bits of 0: the slider's lowest value instead of an invisible widget.
-                 {0, 1}, {256, 1}, {512, 1}, {-256, 1}, {257, 1}};
+                 {0, 1},
+                 {256, 1},
+                 {512, 1},
+                 {-256, 1},
+                 {257, 1}};
     int step = 0;
     for (const auto &c : cases) {
         form->state().Transparency = c.transparency;
@@ -202,14 +209,16 @@ TEST_F(Window, TheDisabledWidgetIgnoresThePointer)
         {"left click", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, 4)); }},
         {"right click", [&] { QTest::mouseClick(label, Qt::RightButton, {}, QPoint(4, 4)); }},
         {"double click", [&] { QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(4, 4)); }},
-        {"drag", [&] {
+        {"drag",
+         [&] {
              QTest::mousePress(label, Qt::LeftButton, {}, QPoint(4, 4));
-             QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), label->mapToGlobal(QPointF(40, 30)),
-                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+             QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), label->mapToGlobal(QPointF(40, 30)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(label, &move);
              QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(40, 30));
          }},
-        {"hover and leave", [&] {
+        {"hover and leave",
+         [&] {
              QTest::mouseMove(label, QPoint(20, 10));
              QEvent leave(QEvent::Leave);
              QCoreApplication::sendEvent(label, &leave);
