@@ -34,6 +34,10 @@ struct PictureRef {
     bool operator==(const PictureRef &) const = default;
 };
 
+// The four rise-and-set labels, in the order of their hints.
+inline constexpr Element TimeLabels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
+                                         Element::LabelHoldnyugta};
+
 // The design hint of a sun or moon time label: "A napkelte időpontja" and
 // its siblings; empty for any other element.
 QString timeLabelHint(Element e);

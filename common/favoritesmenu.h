@@ -20,6 +20,9 @@ public:
 
 // "k. kedvenc:  " in front of the name, as an item shows a filled slot.
 QString favoriteItemCaptionFor(int k, const QString &name);
+// Shows favourite k in the menu: the submenu enabled, the item captioned
+// with the name and visible.
+void showFavorite(FavoritesMenu &menu, int k, const QString &name);
 // "k. kedvenc", the caption of an empty slot.
 QString emptyFavoriteItemCaption(int k);
 

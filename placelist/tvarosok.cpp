@@ -355,9 +355,7 @@ void Tvarosok::kedvencadClick()
         if (kedvencad->text() == addCaption(k)) {
             const QString name = listSpelling(ComboBoxVaros->editText());
             state.favorite(k) = name;
-            m_shell.setFavoritesMenuEnabled(true);
-            m_shell.setFavoriteItemCaption(k, favoriteItemCaptionFor(k, name));
-            m_shell.setFavoriteItemVisible(k, true);
+            showFavorite(m_shell, k, name);
         }
     }
     RefreshFavorites();

@@ -32,9 +32,6 @@ private:
     RefreshTimer &m_timer;
 };
 
-const Element TimeLabels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
-                              Element::LabelHoldnyugta};
-
 } // namespace
 
 // The display as the fetches and readings see it: the almanac's box goes
@@ -232,12 +229,8 @@ void RefreshCycle::LoadSettings()
         reportError(message);
 
     for (int k = 1; k <= 4; ++k) {
-        const QString &name = m_state.favorite(k);
-        if (name.isEmpty())
-            continue;
-        m_menu.setFavoritesMenuEnabled(true);
-        m_menu.setFavoriteItemCaption(k, favoriteItemCaptionFor(k, name));
-        m_menu.setFavoriteItemVisible(k, true);
+        if (!m_state.favorite(k).isEmpty())
+            showFavorite(m_menu, k, m_state.favorite(k));
     }
 
     const QPoint at = m_window.position();

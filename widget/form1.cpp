@@ -212,7 +212,7 @@ void TForm1::buildElements()
     }
 
     // The rounded corners take neither paint nor pointer.
-    m_platform.applyShapeFromAlpha(this, loadPicture(backgroundPicturePath(), dpr).toImage());
+    m_platform.applyShapeFromAlpha(this, back.toImage());
 }
 
 QAction *TForm1::addItem(QMenu *menu, MenuItem item, const QString &caption, int picture)
@@ -657,10 +657,8 @@ void TForm1::TrayIconClick()
 void TForm1::OptionNapHoldClick()
 {
     QAction *item = menuItem(MenuItem::OptionNapHold);
-    const Element labels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
-                              Element::LabelHoldnyugta};
     const bool show = !item->isChecked();
-    for (Element e : labels)
+    for (Element e : TimeLabels)
         setShown(e, show);
     item->setChecked(show);
 }

@@ -55,14 +55,9 @@ public:
     // The menu as loading the settings sets it up from the favourites.
     void loadFavoritesMenu()
     {
-        for (int k = 1; k <= 4; ++k) {
-            const QString &name = m_state.favorite(k);
-            if (!name.isEmpty()) {
-                m_menuEnabled = true;
-                m_captions[k - 1] = QStringLiteral("%1. kedvenc:  ").arg(k) + name;
-                m_visible[k - 1] = true;
-            }
-        }
+        for (int k = 1; k <= 4; ++k)
+            if (!m_state.favorite(k).isEmpty())
+                showFavorite(*this, k, m_state.favorite(k));
     }
 
     QStringList log;

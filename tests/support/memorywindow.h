@@ -34,8 +34,7 @@ public:
     void setSunMoonShown(bool shown) override
     {
         m_sunMoon = shown;
-        for (Element e :
-             {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte, Element::LabelHoldnyugta})
+        for (Element e : TimeLabels)
             m_display.setShown(e, shown);
     }
     void showTrayIcon() override { ++trayIconShown; }
