@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 namespace nimbora {
@@ -90,7 +92,6 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     setPalette(pal);
     setFont(tahomaFont(11, false)); // for elements without a font of their own
     setFixedSize(WidgetSize);
-    setWindowIcon(nimbora::windowIcon());
 
     buildElements();
     buildMenu();
@@ -406,8 +407,22 @@ void TForm1::applyPicture(Element e)
 
 void TForm1::repaintNow(Element e)
 {
-    if (QWidget *w = m_elements.value(e))
+    // Most ticks change nothing that shows (or hide and show the same
+    // picture again), and a picture's repaint redraws everything beneath
+    // and above it, then hands the window to the X server: only an element
+    // that looks different from its last paint is painted at once. Anything
+    // else still pending is painted by the event loop, the same pixels.
+    QWidget *w = m_elements.value(e);
+    if (w && lookOf(e) != m_painted.value(e))
         w->repaint();
+}
+
+TForm1::Look TForm1::lookOf(Element e) const
+{
+    QWidget *w = m_elements.value(e);
+    if (!w)
+        return {};
+    return {!w->isHidden(), text(e), m_pictures.value(e), w->geometry()};
 }
 
 void TForm1::setTrayHint(const QString &hint)
@@ -476,7 +491,7 @@ void TForm1::setSunMoonShown(bool shown)
 
 void TForm1::showTrayIcon()
 {
-    TrayIcon->setIcon(windowIcon());
+    TrayIcon->setIcon(nimbora::windowIcon());
     // Shown whether or not a notification area runs yet: Qt docks the icon
     // when one appears.
     TrayIcon->show();
@@ -519,6 +534,21 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *source = qobject_cast<QWidget *>(watched);
     if (!source || (source != this && source->window() != this))
         return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Paint && source == this && !m_iconGiven) {
+        // The window manager gets the icon in all its sizes, six pictures
+        // to decode: once the widget has shown itself, not before.
+        m_iconGiven = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(nimbora::windowIcon()); });
+    }
+    if (event->type() == QEvent::Paint) {
+        // Painted whole, also as part of a neighbour's repaint: its change
+        // is on the screen.
+        if (QRegion(source->rect()).subtracted(static_cast<QPaintEvent *>(event)->region()).isEmpty())
+            for (auto it = m_elements.cbegin(); it != m_elements.cend(); ++it)
+                if (it.value() == source)
+                    m_painted.insert(it.key(), lookOf(it.key()));
+        return QWidget::eventFilter(watched, event);
+    }
     // The filter sees the pointer before Qt's own check for a disabled
     // window: while a dialog or the about screen is open the widget ignores
     // it, also a hover that would change the opacity the options dialog is

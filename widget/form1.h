@@ -7,6 +7,7 @@
 #include "common/windowhost.h"
 
 #include <QHash>
+#include <QRect>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
@@ -169,6 +170,18 @@ private:
     QHash<Element, QWidget *> m_elements;
     QHash<Element, QString> m_hints;
     QHash<Element, PictureRef> m_pictures;
+    // What each element showed when it was last painted whole: repainting
+    // an element that still shows that would put the same pixels on the
+    // screen again.
+    struct Look {
+        bool shown = false;
+        QString text;
+        PictureRef picture;
+        QRect geometry;
+        bool operator==(const Look &) const = default;
+    };
+    Look lookOf(Element e) const;
+    QHash<Element, Look> m_painted;
     QLabel *ImageBackground = nullptr;
     QHash<MenuItem, QAction *> m_items;
     // Parentless, so that it neither follows the window's enabled state
@@ -182,6 +195,7 @@ private:
     QString m_trayHint;
     int m_trayTag = 0;
     bool m_autoPopup = true;
+    bool m_iconGiven = false;
     int FMouseX = 0; // last press, relative to the element pressed
     int FMouseY = 0;
 };

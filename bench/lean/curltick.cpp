@@ -3,13 +3,18 @@
 // handle and connection as the widget makes them, through http_proxy.
 // Prints the median CPU time (all threads) of one such tick.
 //
-//   bench_lean_curltick FEED_URL ALMANAC_URL [TICKS]
+//   bench_lean_curltick FEED_URL ALMANAC_URL [TICKS] [PAUSE_S]
+//
+// With PAUSE_S the ticks are that many seconds apart, as the widget's are,
+// so caches and predictors have gone cold between them; without, they run
+// back to back.
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,9 +51,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const int ticks = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    const int pauseS = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     std::vector<double> costs;
     for (int i = 0; i <= ticks; ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::seconds(pauseS));
         const double before = cpuMs();
         for (const char *url : {argv[1], argv[1], argv[1], argv[2], argv[2]})
             fetch(url);

@@ -37,6 +37,15 @@ position() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolut
 opacity() { xprop -id "$win" _NET_WM_WINDOW_OPACITY | awk '{print $NF}'; }
 stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2; }
 
+# The sizes the window manager gets in _NET_WM_ICON, smallest first.
+icon_sizes() {
+  xprop -id "$win" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= *//' | tr ',' '\n' | awk '
+    { v[n++] = $1 + 0 }
+    END { i = 0; while (i + 1 < n && v[i] > 0) { print v[i] "x" v[i + 1]; i += 2 + v[i] * v[i + 1] } }' |
+    sort -n | tr '\n' ' '
+}
+check_soon "the window manager gets the icon in every size" "16x16 32x32 48x48 64x64 128x128 256x256 " icon_sizes
+
 width=$(xwininfo -root | awk '/Width:/ {print $2}')
 check_soon "starts at the top-right corner" "$((width - 160)),0" position
 

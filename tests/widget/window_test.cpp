@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -286,6 +288,67 @@ TEST_F(Window, F5RunsTheRefreshCommand)
     form->activateWindow();
     QTest::keyClick(form, Qt::Key_F5);
     EXPECT_EQ(web.requests().size(), 5);
+}
+
+// Counts, per element, the paints that covered the whole element.
+class WholePaints : public QObject {
+public:
+    explicit WholePaints(const QList<QWidget *> &watched)
+    {
+        for (QWidget *w : watched) {
+            w->installEventFilter(this);
+            count.insert(w, 0);
+        }
+    }
+    QHash<QWidget *, int> count;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = static_cast<QWidget *>(o);
+        if (e->type() == QEvent::Paint
+            && QRegion(w->rect()).subtracted(static_cast<QPaintEvent *>(e)->region()).isEmpty())
+            ++count[w];
+        return false;
+    }
+};
+
+// A tick paints at once what it changed, so that it shows during the next
+// blocking request, and leaves alone what it did not change.
+TEST_F(Window, ATickPaintsAtOnceOnlyWhatChanged)
+{
+    QWidget *sky = form->element(Element::ImageNimbora);
+    QWidget *skyText = form->element(Element::LabelNimbora);
+    QWidget *moon = form->element(Element::ImageHoldFazis);
+    QWidget *alert = form->element(Element::ImageAlertHom);
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+
+    const struct {
+        const char *what;
+        const char *sky, *temp;
+        bool skyPainted;
+    } ticks[] = {
+        {"the same feed", "10", "12", false},
+        {"another sky", "30", "12", true},
+        {"the same again", "30", "12", false},
+        {"another temperature only", "30", "14", false},
+    };
+    for (const auto &t : ticks) {
+        web.setRoute(FeedPath, {200, {}, feedDocument(t.sky, t.temp)});
+        WholePaints paints({sky, skyText, moon, alert});
+        clock.advance(form->timer().remainingTime());
+        // No event loop has run: whatever was painted, was painted at once.
+        EXPECT_EQ(paints.count[sky] > 0, t.skyPainted) << t.what;
+        EXPECT_EQ(paints.count[skyText] > 0, t.skyPainted) << t.what;
+        // A repaint hands the window over with whatever else is pending
+        // (here the moon, hidden and shown again by every almanac reading);
+        // without one, nothing is painted before the event loop runs.
+        if (!t.skyPainted) {
+            EXPECT_EQ(paints.count[moon], 0) << t.what;
+            EXPECT_EQ(paints.count[alert], 0) << t.what;
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
 }
 
 TEST_F(Window, ExitSavesAndClosesAlsoWhileHidden)
