@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -147,22 +148,6 @@ bool windowTitle(Display *d, Window w, QString *title)
         XFreeStringList(list);
     }
     return true;
-}
-
-bool matches(Display *d, Window w, const QByteArray &className, const QString &title)
-{
-    XClassHint hint{};
-    if (!XGetClassHint(d, w, &hint))
-        return false;
-    const bool classMatches = hint.res_class && className == hint.res_class;
-    if (hint.res_name)
-        XFree(hint.res_name);
-    if (hint.res_class)
-        XFree(hint.res_class);
-    if (!classMatches)
-        return false;
-    QString actual;
-    return windowTitle(d, w, &actual) && actual == title;
 }
 
 QList<Window> childrenOf(Display *d, Window w)
@@ -430,6 +415,65 @@ std::optional<QMargins> frameExtents(unsigned long window, int timeoutMs)
 
 } // namespace x11
 
+namespace {
+
+// WM_CLASS holds two NUL-ended strings, the instance and then the class.
+bool classIs(xcb_get_property_reply_t *reply, const QByteArray &wanted)
+{
+    if (!reply || reply->type != XCB_ATOM_STRING || reply->format != 8)
+        return false;
+    const char *value = static_cast<const char *>(xcb_get_property_value(reply));
+    const int length = xcb_get_property_value_length(reply);
+    const auto *instanceEnd = static_cast<const char *>(std::memchr(value, 0, size_t(length)));
+    if (!instanceEnd)
+        return false;
+    const char *cls = instanceEnd + 1;
+    const auto rest = size_t(length - (cls - value));
+    const auto *classEnd = static_cast<const char *>(std::memchr(cls, 0, rest));
+    return QByteArrayView(cls, classEnd ? classEnd - cls : qsizetype(rest)) == wanted;
+}
+
+// One level of the tree at a time, every window's question sent before the
+// first answer is read: a round trip per level instead of two per window,
+// which on a busy desktop is most of what a start waits for here.
+struct Level {
+    QList<xcb_window_t> windows;
+    QList<bool> classMatches;
+    QList<QList<xcb_window_t>> children; // filled when asked for
+};
+
+Level lookAt(xcb_connection_t *c, QList<xcb_window_t> windows, const QByteArray &wantedClass, bool withChildren)
+{
+    Level level;
+    level.windows = std::move(windows);
+    std::vector<xcb_get_property_cookie_t> classes;
+    std::vector<xcb_query_tree_cookie_t> trees;
+    classes.reserve(size_t(level.windows.size()));
+    for (xcb_window_t w : std::as_const(level.windows)) {
+        classes.push_back(xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 2048));
+        if (withChildren)
+            trees.push_back(xcb_query_tree(c, w));
+    }
+    for (size_t i = 0; i < classes.size(); ++i) {
+        // A window gone meanwhile answers with an error: no match, no children.
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, classes[i], nullptr);
+        level.classMatches.append(classIs(reply, wantedClass));
+        std::free(reply);
+        if (!withChildren)
+            continue;
+        QList<xcb_window_t> children;
+        if (xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, trees[i], nullptr)) {
+            const xcb_window_t *first = xcb_query_tree_children(tree);
+            children = QList<xcb_window_t>(first, first + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        level.children.append(children);
+    }
+    return level;
+}
+
+} // namespace
+
 unsigned long findTopLevelWindow(const QString &className, const QString &title)
 {
     OwnDisplay display(XOpenDisplay(nullptr));
@@ -438,15 +482,27 @@ unsigned long findTopLevelWindow(const QString &className, const QString &title)
     Display *d = display.get();
     ErrorsIgnored guard(d);
     const QByteArray wantedClass = className.toLocal8Bit();
+    xcb_connection_t *c = XGetXCBConnection(d);
     const ServerGrab grab(d);
     // A managed window sits inside its frame, one level below the root's
     // children; a withdrawn (hidden) one is a child of the root again.
-    for (Window top : childrenOf(d, DefaultRootWindow(d))) {
-        if (matches(d, top, wantedClass, title))
-            return top;
-        for (Window inner : childrenOf(d, top))
-            if (matches(d, inner, wantedClass, title))
-                return inner;
+    QList<xcb_window_t> top;
+    for (Window w : childrenOf(d, DefaultRootWindow(d)))
+        top.append(xcb_window_t(w));
+    const Level tops = lookAt(c, top, wantedClass, true);
+    QList<xcb_window_t> inner;
+    for (const QList<xcb_window_t> &children : tops.children)
+        inner += children;
+    const Level inners = lookAt(c, inner, wantedClass, false);
+    // Looked at in tree order: each root child, then its own children.
+    QString actual;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < tops.windows.size(); ++i) {
+        if (tops.classMatches[i] && windowTitle(d, tops.windows[i], &actual) && actual == title)
+            return tops.windows[i];
+        for (qsizetype j = 0; j < tops.children[i].size(); ++j, ++next)
+            if (inners.classMatches[next] && windowTitle(d, inners.windows[next], &actual) && actual == title)
+                return inners.windows[next];
     }
     return 0;
 }

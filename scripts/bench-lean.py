@@ -109,6 +109,9 @@ def long_run():
     with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
         t0 = time.monotonic()
         procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
+        # libcurl alone at the widget's cadence: its five requests at start,
+        # then once more a minute later, on caches gone cold as the widget's.
+        cold = subprocess.Popen(curltick_cmd(1, 60), stdout=subprocess.PIPE, text=True)
         try:
             out = {k: {} for k in procs}
             sleep_until(t0, MEMORY_AT)
@@ -143,19 +146,27 @@ def long_run():
                 out[k]["wakeups"] = sum(last[k][t] - first[k].get(t, 0) for t in last[k]) + len(ended[k])
                 out[k]["born"] = born[k]
                 out[k]["ended"] = len(ended[k])
+            for k, p in procs.items():
+                out[k]["dirty_later"] = smaps_kb(p.pid, "Private_Dirty")
+            out["curl_cold"] = float(cold.communicate(timeout=30)[0])
             return out
         finally:
             for p in procs.values():
                 stop(p)
+            if cold.poll() is None:
+                stop(cold)
 
 
-def curl_tick_ms():
+def curltick_cmd(ticks, pause_s=0):
     feed = "http://www.idojaras.example.com/rss/localweather.php?varos=Budapest%20I.%20ker"
     month = time.localtime().tm_mon
     almanac = f"http://www.meteo.example.com/ismeret-tar/naphold/index.php?no=0&ful={month}"
-    res = subprocess.run([CURLTICK, os.environ.get("NIMBORA_FEED_URL", feed),
-                          os.environ.get("NIMBORA_ALMANAC_URL", almanac), "9"],
-                         check=True, capture_output=True, text=True)
+    return [CURLTICK, os.environ.get("NIMBORA_FEED_URL", feed), os.environ.get("NIMBORA_ALMANAC_URL", almanac),
+            str(ticks), str(pause_s)]
+
+
+def curl_tick_ms():
+    res = subprocess.run(curltick_cmd(9), check=True, capture_output=True, text=True)
     return float(res.stdout)
 
 
@@ -179,6 +190,9 @@ def main():
     rows = [
         ("Private_Dirty 20 s after start", f"{med('widget', 'dirty') / 1024:.1f} MB",
          f"{med('bare', 'dirty') / 1024:.1f} MB", f"{med('widget', 'dirty') / med('bare', 'dirty'):.2f}x"),
+        ("Private_Dirty after the first tick (about 93 s)", f"{med('widget', 'dirty_later') / 1024:.1f} MB",
+         f"{med('bare', 'dirty_later') / 1024:.1f} MB",
+         f"{med('widget', 'dirty_later') / med('bare', 'dirty_later'):.2f}x"),
         ("RSS 20 s after start", f"{med('widget', 'rss') / 1024:.1f} MB",
          f"{med('bare', 'rss') / 1024:.1f} MB", f"{med('widget', 'rss') / med('bare', 'rss'):.2f}x"),
         ("exec to first paint of the main window", f"{statistics.median(paint['widget']):.0f} ms",
@@ -187,9 +201,12 @@ def main():
         ("wake-ups in 30 s between two ticks (threads born/ended)",
          f"{med('widget', 'wakeups'):.0f} ({med('widget', 'born'):.0f}/{med('widget', 'ended'):.0f})",
          f"{med('bare', 'wakeups'):.0f} ({med('bare', 'born'):.0f}/{med('bare', 'ended'):.0f})", "-"),
-        ("CPU per tick (widget: 25 s holding one tick; baseline: libcurl alone, same 5 requests)",
+        ("CPU per tick (widget: 25 s holding one tick; baseline: libcurl alone, same 5 requests back to back)",
          f"{med('widget', 'cpu'):.1f} ms", f"{statistics.median(curl):.1f} ms",
          f"{med('widget', 'cpu') / statistics.median(curl):.1f}x"),
+        ("CPU per tick (baseline: libcurl alone, same 5 requests a minute after the last, side by side)",
+         f"{med('widget', 'cpu'):.1f} ms", f"{statistics.median(r['curl_cold'] for r in longs):.1f} ms",
+         f"{med('widget', 'cpu') / statistics.median(r['curl_cold'] for r in longs):.1f}x"),
     ]
     print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
     print("| figure | widget | bare Qt | ratio |")
