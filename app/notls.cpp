@@ -6,7 +6,4 @@
 // GNUTLS_SKIP_GLOBAL_INIT macro defines) before doing so; the program must
 // export it, see CMakeLists.txt. A program that used GnuTLS would have to
 // call gnutls_global_init itself; this one never calls GnuTLS at all.
-extern "C" __attribute__((visibility("default"), used)) int _gnutls_global_init_skip()
-{
-    return 1;
-}
+extern "C" __attribute__((visibility("default"), used)) int _gnutls_global_init_skip() { return 1; }
