@@ -9,6 +9,7 @@
 #include "desktop/fonts.h"
 #include "desktop/platform.h"
 #include "desktop/windowing.h"
+#include "net/curllibrary.h"
 #include "net/curltransport.h"
 #include "net/debugrun.h"
 #include "settings/settingsstore.h"
@@ -37,6 +38,9 @@ int main(int argc, char *argv[])
         return 0;
 
     QApplication app(argc, argv);
+    // The libraries Qt opens for itself are in; libcurl's two dozen are
+    // opened beside the building of the windows, not before it.
+    loadCurlAhead();
     app.setQuitOnLastWindowClosed(false);
     setCommandLine(app.arguments());
     initLocaleFormats();

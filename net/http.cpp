@@ -1,13 +1,13 @@
 #include "net/http.h"
 #include "net/httptesting.h"
 
+#include "net/curllibrary.h"
+
 #include <curl/curl.h>
-#include <openssl/ssl.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 namespace nimbora {
@@ -22,32 +22,6 @@ constexpr long ReadChunkBytes = 16383;
 std::atomic<int> connectTimeoutMs{DefaultHttpTimeoutMs};
 std::atomic<int> stallTimeoutMs{DefaultHttpTimeoutMs};
 std::atomic<int> requestTimeoutMs{DefaultHttpRequestTimeoutMs};
-
-// libcurl sets OpenSSL up for TLS at its global start whatever the
-// protocols used: error texts of every library, all ciphers and digests by
-// name, the system's OpenSSL configuration, about 1.3 MB of pages. The
-// transfers here are plain HTTP only and never reach OpenSSL, so those
-// parts are declined first; OpenSSL sets each part up once, and a part
-// declined stays so when libcurl asks for it.
-void declineTlsSetUp()
-{
-    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-    if (!info || !info->ssl_version || std::strncmp(info->ssl_version, "OpenSSL/", 8) != 0)
-        return;
-    OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS
-                         | OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS
-                         | OPENSSL_INIT_NO_LOAD_CONFIG,
-                     nullptr);
-}
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        declineTlsSetUp();
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-    });
-}
 
 enum class Kind { Probe, Download };
 
@@ -132,42 +106,43 @@ int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 // One request on a handle of its own, closed before returning.
 void perform(const QString &address, const char *agent, Transfer &transfer)
 {
-    initCurlOnce();
-    CURL *curl = curl_easy_init();
+    const CurlLibrary *library = curlLibrary();
+    CURL *curl = library ? library->easyInit() : nullptr;
     if (!curl)
         return;
+    const auto setopt = library->easySetopt;
     const QByteArray url = requestUrlFor(address);
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent);
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, ReadChunkBytes);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs.load()));
+    setopt(curl, CURLOPT_URL, url.constData());
+    setopt(curl, CURLOPT_USERAGENT, agent);
+    setopt(curl, CURLOPT_HTTPGET, 1L);
+    setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setopt(curl, CURLOPT_BUFFERSIZE, ReadChunkBytes);
+    setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs.load()));
     // A server that sends a byte now and then never stalls; this bounds the
     // whole request however the bytes are spaced.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(requestTimeoutMs.load()));
+    setopt(curl, CURLOPT_TIMEOUT_MS, long(requestTimeoutMs.load()));
     // Only plain HTTP, also where a redirect would lead: an address such as
     // "file:///..." must not read local files or speak other protocols.
-    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http") != CURLE_OK
-        || curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK) {
-        curl_easy_cleanup(curl);
+    if (setopt(curl, CURLOPT_PROTOCOLS_STR, "http") != CURLE_OK
+        || setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK) {
+        library->easyCleanup(curl);
         return;
     }
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, onConnected);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    setopt(curl, CURLOPT_PREREQFUNCTION, onConnected);
+    setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    setopt(curl, CURLOPT_NOPROGRESS, 0L);
     // Whatever the outcome, the transfer holds what arrived; the caller
     // decides what counts.
-    curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    library->easyPerform(curl);
+    library->easyCleanup(curl);
 }
 
 bool isUnsafeInUrl(quint8 b) { return b <= 0x20 || b >= 0x7F || std::strchr("\"<>\\^`{|}", b) != nullptr; }
