@@ -1,6 +1,6 @@
 // One refresh tick's reading, for callgrind and massif rather than for
 // timing: the month page (almanacLinesFromBytes, ParseNapHold) and the feed
-// document (LinesFromBytes, normaliseFeedLines, ParseWeather), each read
+// document (feedLinesFromBytes, ParseWeather), each read
 // once as the tick reads it.
 //
 //   bench_tick_reading write DIR   the inputs, as files
@@ -56,8 +56,7 @@ struct Reader {
 {
     LineList &lines = weatherLines(r.state);
     lines.clear();
-    LinesFromBytes(body, lines);
-    normaliseFeedLines(lines);
+    feedLinesFromBytes(body, lines);
     ParseWeather(r.ctx);
 }
 
