@@ -6,7 +6,6 @@
 #include "tests/support/memorydisplay.h"
 #include "tests/support/scriptedtransport.h"
 #include "feed/feed.h"
-#include "net/textlines.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -42,8 +41,7 @@ void readFeedDocument(benchmark::State &s)
     r.state.Varos = QStringLiteral("Budapest I. ker");
     r.state.WeatherLines = std::make_unique<LineList>();
     for (auto _ : s) {
-        LinesFromBytes(FeedDocument, *r.state.WeatherLines);
-        normaliseFeedLines(*r.state.WeatherLines);
+        feedLinesFromBytes(FeedDocument, *r.state.WeatherLines);
         ParseWeather(r.ctx);
         r.display.repaints.clear();
     }
