@@ -120,10 +120,10 @@ QString normaliseAlmanacText(const QString &text)
 namespace {
 
 // The page's text form, line by line: blanks and tabs go, "ő" becomes "o"
-// and a line also ends after every ">", a CR joining the pieces only where
-// one is not there already. So what follows the last ">" of a line is a
-// line of its own when it is not empty, and a line left empty (or holding
-// only blanks) stays one empty line.
+// and a line also ends after every ">". What follows the last ">" of a line
+// is a line of its own only when anything of it is left, and a line left
+// empty (or holding only blanks) stays one empty line, just as the five
+// replacements on the whole text and a second split give.
 struct PageLine {
     static constexpr bool drops(char16_t c) { return c == u'\t' || c == u' '; }
     static constexpr bool cutsAfter(char16_t c) { return c == u'>'; }
