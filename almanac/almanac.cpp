@@ -2,7 +2,7 @@
 
 #include "common/lines.h"
 #include "common/sites.h"
-#include "net/textlines.h"
+#include "net/shapedlines.h"
 
 namespace nimbora {
 
@@ -43,6 +43,8 @@ QString cleanTimeLine(QString line)
     return line;
 }
 
+// The line is copied before the display is touched: the display may run
+// code that replaces the list.
 void showPhase(Display &display, const QString &linkLine)
 {
     QString name = linkLine;
@@ -117,54 +119,20 @@ QString normaliseAlmanacText(const QString &text)
 
 namespace {
 
-// Calls take(start, size) for each line of the normalised page, in order:
-// the page's own lines (a NUL ends the page), each without blanks and tabs,
-// with "ő" as "o", cut after every ">"; what follows the last ">" of a line
-// is a line of its own when it is not empty, and a line left empty (or
-// holding only blanks) stays one empty line. This gives what splitting,
-// joining with CR LF, normalising and splitting again gave.
-template <typename Take> void forEachPageLine(const QString &text, QList<QChar> &piece, Take take)
-{
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
-    while (p != end && p->unicode() != 0) {
-        bool cut = false;
-        piece.clear();
-        for (; p != end; ++p) {
-            const char16_t c = p->unicode();
-            if (c == 0 || c == u'\r' || c == u'\n')
-                break;
-            if (c == u'\t' || c == u' ')
-                continue;
-            piece.append(c == 0x0151 ? QLatin1Char('o') : *p);
-            if (c == u'>') {
-                take(piece.constData(), piece.size());
-                piece.clear();
-                cut = true;
-            }
-        }
-        if (!piece.isEmpty() || !cut)
-            take(piece.constData(), piece.size());
-        if (p != end && p->unicode() == u'\r')
-            ++p;
-        if (p != end && p->unicode() == u'\n')
-            ++p;
-    }
-}
+// The page's text form, line by line: blanks and tabs go, "ő" becomes "o"
+// and a line also ends after every ">". What follows the last ">" of a line
+// is a line of its own only when anything of it is left, and a line left
+// empty (or holding only blanks) stays one empty line, just as the five
+// replacements on the whole text and a second split give.
+struct PageLine {
+    static constexpr bool drops(char16_t c) { return c == u'\t' || c == u' '; }
+    static constexpr bool cutsAfter(char16_t c) { return c == u'>'; }
+    static constexpr char16_t map(char16_t c) { return c == 0x0151 ? u'o' : c; }
+};
 
 } // namespace
 
-void almanacLinesFromBytes(const QByteArray &body, LineList &lines)
-{
-    const QString text = decodeBody(body);
-    QList<QChar> piece;
-    qsizetype count = 0;
-    forEachPageLine(text, piece, [&](const QChar *, qsizetype) { ++count; });
-    lines.clear();
-    lines.reserve(count);
-    LineMaker maker;
-    forEachPageLine(text, piece, [&](const QChar *start, qsizetype size) { lines.append(maker.make(start, size)); });
-}
+void almanacLinesFromBytes(const QByteArray &body, LineList &lines) { shapedLinesFromBytes<PageLine>(body, lines); }
 
 void ParseNapHold(Context &ctx)
 {
@@ -173,30 +141,29 @@ void ParseNapHold(Context &ctx)
 
     display.setShown(Element::ImageHoldFazis, false);
 
+    // Today's calendar cell: its number and either the end of the cell or
+    // the phase link. The lines before it go.
     const QString day = QString::number(ctx.state.TodayDay);
     const QString plainDay = day + QStringLiteral("</div>");
     const QString phaseDay = day + QStringLiteral("<ahref");
-    const qsizetype cut = day.size() + 6;
+    const auto isTodaysCell = [&](const QString &line) {
+        // Most lines fail on their first character.
+        return line.startsWith(day.front()) && (line.startsWith(plainDay) || line.startsWith(phaseDay));
+    };
+    qsizetype cell = 0;
+    while (cell < lines.size() && !isTodaysCell(lines.at(cell)))
+        ++cell;
+    lines.remove(0, cell);
+    if (!lines.isEmpty() && lines.constFirst().startsWith(phaseDay))
+        showPhase(display, lines.constFirst());
 
-    for (qsizetype n = lines.size(); n > 0; --n) {
-        // Copies, not references: the display may run code that replaces
-        // the list.
-        const QString first = lineAt(lines, 0);
-        const QString head = first.left(cut);
-        if (head == plainDay)
-            break;
-        if (head == phaseDay) {
-            showPhase(display, first);
-            break;
-        }
-        deleteLine(lines, 0);
-    }
-
-    for (qsizetype n = lines.size(); n > 0; --n) {
-        if (lineAt(lines, 0) == Marker)
-            break;
-        deleteLine(lines, 0);
-    }
+    // The display may have run code that replaced the list: it is searched
+    // afresh.
+    const qsizetype marker = lines.indexOf(Marker);
+    lines.remove(0, marker < 0 ? lines.size() : marker);
+    // The few lines left would otherwise keep the whole page's room until
+    // the next fetch.
+    lines.squeeze();
     deleteLine(lines, 0); // the marker
 
     showTimes(display, lineAt(lines, 0), Element::LabelNapkelte, "A napkelte időpontja: ", Element::LabelNapnyugta,

@@ -3,9 +3,19 @@
 #include "common/convert.h"
 #include "common/sites.h"
 #include "net/debugrun.h"
-#include "net/textlines.h"
+#include "net/shapedlines.h"
 
 namespace nimbora {
+
+namespace {
+
+struct BlanklessLine {
+    static constexpr bool drops(char16_t c) { return c == u'\t' || c == u' '; }
+    static constexpr bool cutsAfter(char16_t) { return false; }
+    static constexpr char16_t map(char16_t c) { return c; }
+};
+
+} // namespace
 
 void normaliseFeedLines(LineList &lines)
 {
@@ -14,6 +24,8 @@ void normaliseFeedLines(LineList &lines)
     text.remove(QLatin1Char(' '));
     TextToLines(lines, text);
 }
+
+void feedLinesFromBytes(const QByteArray &body, LineList &lines) { shapedLinesFromBytes<BlanklessLine>(body, lines); }
 
 void DownloadWeather(Context &ctx, const QString &url)
 {
@@ -39,9 +51,7 @@ void DownloadWeather(Context &ctx, const QString &url)
     LineList &lines = weatherLines(ctx.state);
     lines.clear();
     const QByteArray body = ctx.transport.download(url);
-    LinesFromBytes(body, lines);
-
-    normaliseFeedLines(lines);
+    feedLinesFromBytes(body, lines);
 
     if (IsDebugRun()) {
         writeTextDump(QStringLiteral("_debug_nimbora_2.txt"),

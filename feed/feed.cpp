@@ -33,6 +33,16 @@ const QString TempTag = QStringLiteral("<temp>");
 constexpr int SkyCloseLength = 6;  // "</sky>"
 constexpr int TempCloseLength = 7; // "</temp>"
 
+// The index of the first line that starts with tag, or the size of the
+// list.
+qsizetype firstStartingWith(const LineList &lines, const QString &tag)
+{
+    qsizetype i = 0;
+    while (i < lines.size() && !lines.at(i).startsWith(tag))
+        ++i;
+    return i;
+}
+
 } // namespace
 
 LineList &weatherLines(ProgramState &state)
@@ -74,33 +84,23 @@ void ParseWeather(Context &ctx)
 
     display.setTrayHint(QStringLiteral("Nimbora+"));
 
-    for (qsizetype n = lines.size(); n > 0; --n) {
-        const QString first = lineAt(lines, 0);
-        if (first.left(SkyTag.size()) == SkyTag) {
-            QString code = first.mid(SkyTag.size());
-            if (code.size() >= SkyCloseLength)
-                code.chop(SkyCloseLength);
-            ShowSkyCode(ctx, code);
-            break;
-        }
-        deleteLine(lines, 0);
+    // The lines before the first of each tag go; the tag's line stays.
+    lines.remove(0, firstStartingWith(lines, SkyTag));
+    if (!lines.isEmpty()) {
+        QString code = lines.constFirst().mid(SkyTag.size());
+        if (code.size() >= SkyCloseLength)
+            code.chop(SkyCloseLength);
+        ShowSkyCode(ctx, code);
     }
 
     display.setText(Element::LabelHom, QString());
 
-    QString value;
-    bool found = false;
-    for (qsizetype n = lines.size(); n > 0; --n) {
-        const QString first = lineAt(lines, 0);
-        if (first.left(TempTag.size()) == TempTag) {
-            value = first.mid(TempTag.size());
-            found = true;
-            break;
-        }
-        deleteLine(lines, 0);
-    }
-    if (!found)
+    // ShowSkyCode may have run code that replaced the list: it is searched
+    // afresh.
+    lines.remove(0, firstStartingWith(lines, TempTag));
+    if (lines.isEmpty())
         return;
+    QString value = lines.constFirst().mid(TempTag.size());
 
     if (value.size() >= TempCloseLength)
         value.chop(TempCloseLength);

@@ -1,6 +1,7 @@
 #pragma once
 // The portal's per-place feed: address, fetch and reading.
 #include "common/context.h"
+#include <QByteArray>
 #include <QString>
 
 namespace nimbora {
@@ -24,6 +25,10 @@ void ParseWeather(Context &ctx);
 // Removes every tab and then every space from the lines, through their
 // text form; a line of blanks becomes an empty line.
 void normaliseFeedLines(LineList &lines);
+
+// What LinesFromBytes and then normaliseFeedLines give, in one walk over
+// the body.
+void feedLinesFromBytes(const QByteArray &body, LineList &lines);
 
 // WeatherLines, created empty if the start sequence has not made it yet, so
 // that a fetch or reading never works on a missing list.

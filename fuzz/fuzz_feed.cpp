@@ -1,5 +1,6 @@
-// The feed reader on a body as fetched: lines, normalisation, ParseWeather
-// on a display that only remembers.
+// The feed reader on a body as fetched: the one-walk lines against the
+// split and the normalisation they stand for, then ParseWeather on a display
+// that only remembers.
 #include "common/errors.h"
 #include "common/refreshtimer.h"
 #include "feed/feed.h"
@@ -26,13 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     testing::ScriptedTransport transport;
     Context ctx{state, display, timer, clock, transport};
     state.Varos = QStringLiteral("Budapest I. ker");
+    const QByteArray body = fuzz::bytesOf(data, size);
     LineList &lines = weatherLines(state);
-    LinesFromBytes(fuzz::bytesOf(data, size), lines);
-    normaliseFeedLines(lines);
+    feedLinesFromBytes(body, lines);
     for (const QString &line : lines) {
         if (line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
             fuzz::fail("a blank survived the normalisation", line);
     }
+    LineList stepwise;
+    LinesFromBytes(body, stepwise);
+    normaliseFeedLines(stepwise);
+    if (stepwise != lines)
+        fuzz::fail("feed lines differ from the split and the normalisation");
     try {
         ParseWeather(ctx);
     } catch (const Error &) {

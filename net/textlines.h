@@ -10,11 +10,15 @@ namespace nimbora {
 
 // Decodes by byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE; the mark is
 // dropped) or, without one, one character per byte in windows-1250, then
-// splits with TextToLines.
+// splits as TextToLines does.
 void LinesFromBytes(const QByteArray &buffer, LineList &list);
 
 // The text of a body as LinesFromBytes reads it, before any splitting.
 QString decodeBody(const QByteArray &buffer);
+
+// Whether decodeBody decodes by a byte-order mark rather than as
+// windows-1250.
+bool hasByteOrderMark(const QByteArray &buffer);
 
 // Makes the lines of a list. A hostile body can hold a million one-character
 // lines ("\n", ">"), each of which would otherwise take a heap block of its
@@ -23,6 +27,7 @@ QString decodeBody(const QByteArray &buffer);
 class LineMaker {
 public:
     QString make(const QChar *start, qsizetype size);
+    QString single(QChar c);
 
 private:
     QHash<char16_t, QString> m_single;

@@ -1,12 +1,11 @@
 // How the cost of reading a body grows with its size (100 KB, 1 MB, 10 MB):
 // an ordinary page, a page of back-to-back tags and a body of line feeds,
-// through the month-page reading and through the feed's line splitting.
+// through the month-page reading and through the feed's line reading.
 // Google Benchmark fits the growth; "BigO" near 1 N with a small RMS shows
 // it linear.
 #include "almanac/almanac.h"
 #include "almanac/samplepage.h"
 #include "feed/feed.h"
-#include "net/textlines.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -53,11 +52,9 @@ void readFeedLinesOf(benchmark::State &s, Body kind)
 {
     const QByteArray body = bodyOf(kind, s.range(0));
     LineList lines;
-    LinesFromBytes(body, lines);
-    normaliseFeedLines(lines);
+    feedLinesFromBytes(body, lines);
     for (auto _ : s) {
-        LinesFromBytes(body, lines);
-        normaliseFeedLines(lines);
+        feedLinesFromBytes(body, lines);
         benchmark::DoNotOptimize(lines.size());
     }
     s.SetComplexityN(s.range(0));

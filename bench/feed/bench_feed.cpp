@@ -1,12 +1,11 @@
 // Reading a feed document and reading a month page, without the network:
 // bytes to lines, normalisation and the reader on a MemoryDisplay.
 #include "almanac/almanac.h"
-#include "almanac/samplepage.h"
+#include "bench/feed/monthpage.h"
 #include "tests/support/manualclock.h"
 #include "tests/support/memorydisplay.h"
 #include "tests/support/scriptedtransport.h"
 #include "feed/feed.h"
-#include "net/textlines.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -27,19 +26,6 @@ const QByteArray FeedDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                 "  </channel>\r\n"
                                 "</rss>\r\n";
 
-// The sample page grown to about 100 KB by the kind of filler a real page
-// carries before its calendar (menus, news boxes).
-QByteArray monthPage(const QDate &today)
-{
-    QByteArray page = almanacSamplePage(today);
-    QByteArray filler;
-    for (int i = 0; filler.size() < 100 * 1024 - page.size(); ++i)
-        filler += "\t\t<li class='menu'><a href='/hirek/" + QByteArray::number(i)
-                + "' title='H\xC3\xADrek'>Napi h\xC3\xADr " + QByteArray::number(i) + "</a></li>\r\n";
-    page.insert(page.indexOf("<body>") + int(sizeof "<body>\r\n") - 1, filler);
-    return page;
-}
-
 struct Reader {
     ProgramState state;
     MemoryDisplay display;
@@ -55,8 +41,7 @@ void readFeedDocument(benchmark::State &s)
     r.state.Varos = QStringLiteral("Budapest I. ker");
     r.state.WeatherLines = std::make_unique<LineList>();
     for (auto _ : s) {
-        LinesFromBytes(FeedDocument, *r.state.WeatherLines);
-        normaliseFeedLines(*r.state.WeatherLines);
+        feedLinesFromBytes(FeedDocument, *r.state.WeatherLines);
         ParseWeather(r.ctx);
         r.display.repaints.clear();
     }
@@ -67,7 +52,7 @@ BENCHMARK(readFeedDocument);
 void readMonthPage(benchmark::State &s)
 {
     const QDate today(2024, 3, 25);
-    const QByteArray page = monthPage(today);
+    const QByteArray page = bench::monthPage(today);
     Reader r;
     r.state.TodayDay = quint16(today.day());
     for (auto _ : s) {

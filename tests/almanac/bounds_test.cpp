@@ -8,7 +8,6 @@
 #include "common/refreshtimer.h"
 #include "feed/feed.h"
 #include "net/httptesting.h"
-#include "net/textlines.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +145,7 @@ TEST_P(ReadingBoundsTest, FeedWithinOneSecondAnd64Mb)
         Context ctx{state, display, timer, clock, transport};
         state.Varos = QStringLiteral("Budapest I. ker");
         LineList &lines = weatherLines(state);
-        LinesFromBytes(body, lines);
-        normaliseFeedLines(lines);
+        feedLinesFromBytes(body, lines);
         ParseWeather(ctx);
     });
     ASSERT_TRUE(cost.has_value());

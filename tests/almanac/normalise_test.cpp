@@ -119,6 +119,14 @@ TEST(AlmanacLines, PageBytesBecomeShortLines)
          "Els\xC5\x91 <b>",
          {"Elso<b>"}},
         {"empty body", QByteArray(), {}},
+        {"only line ends", "\r\n\r\n\n\r", {"", "", "", ""}},
+        {"only blanks and tabs", " \t \t", {""}},
+        {"only tags", ">>>\r\n>", {">", ">", ">", ">"}},
+        {"lone CR ends a line", "<a>x\ry", {"<a>", "x", "y"}},
+        {"blanks after the last tag leave no line", "<p> \t\r\n", {"<p>"}},
+        {"NUL ends the page", QByteArray("a>b\0c>\r\nd", 10), {"a>", "b"}},
+        {"windows-1250 upper half", "\x8A\xE8 \xFE>", {QStringLiteral("\u0160\u010D\u0163>")}},
+        {"UTF-16 page", QByteArray("\xFF\xFE<\0b\0>\0 \0x\0\r\0\n\0", 16), {"<b>", "x"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

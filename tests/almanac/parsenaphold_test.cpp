@@ -305,6 +305,20 @@ TEST_F(NapFixture, ReadingCases)
     }
 }
 
+TEST_F(NapFixture, LinesLeftDoNotKeepThePageRoom)
+{
+    QByteArray page;
+    for (int i = 0; i < 5000; ++i)
+        page += "<div class='nap'>9</div>\r\n";
+    page += "5</div>\r\n" + LinesToText(Block).toUtf8();
+    almanacLinesFromBytes(page, state.NapHoldLines);
+    ASSERT_GT(state.NapHoldLines.capacity(), 10000);
+    state.TodayDay = 5;
+    ParseNapHold(ctx);
+    EXPECT_EQ(state.NapHoldLines, AfterReading);
+    EXPECT_LE(state.NapHoldLines.capacity(), Block.size());
+}
+
 TEST_F(NapFixture, LabelsVisibilityIsLeftAlone)
 {
     for (bool shown : {false, true}) {

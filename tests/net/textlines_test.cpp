@@ -141,9 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"PartialMarkIsAnsi", "\xEF\xBBx", {QString::fromUtf8("ď»x")}},
                       DecodeCase{"Ansi", "\xF5 \xFB \xD5 \xDB \xFF", {QString::fromUtf8("ő ű Ő Ű ˙")}},
                       DecodeCase{"AnsiNulEnds", QByteArray("ab\0cd", 5), {"ab"}},
+                      DecodeCase{"LineEndsOfEveryKind", "a\rb\nc\r\nd\n\re\r", {"a", "b", "c", "d", "", "e"}},
+                      DecodeCase{"OnlyLineEnds", "\r\n\r\n", {"", ""}},
                       DecodeCase{
                           "FeedLines", "<sky>22</sky>\r\n\t<temp>-3</temp>\n", {"<sky>22</sky>", "\t<temp>-3</temp>"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LinesFromBytes, SameAsSplittingTheDecodedTextForEveryMix)
+{
+    std::mt19937 random(1250);
+    const QByteArray pieces[] = {"\r", "\n", "\r\n", "\n\r", "a", " ", "\xF5", "\x80", QByteArray(1, '\0')};
+    std::uniform_int_distribution<int> length(0, 20);
+    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes;
+        for (int n = length(random); n > 0; --n)
+            bytes += pieces[pick(random)];
+        // Also behind each byte-order mark, so the decodings take part.
+        for (const QByteArray &body : {bytes, "\xEF\xBB\xBF" + bytes, "\xFF\xFE" + bytes, "\xFE\xFF" + bytes})
+            ASSERT_EQ(linesOf(body), simpleSplit(decodeBody(body))) << "case " << i;
+    }
+}
 
 TEST(Ansi, EveryByteIsOneCharacterAndRoundTrips)
 {
