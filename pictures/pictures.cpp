@@ -34,15 +34,17 @@ QPixmap readPng(const QString &path)
     return QPixmap::fromImage(reader.read());
 }
 
+QString itemPath(const catalog::SetInfo &info, int index)
+{
+    return root + QLatin1String(info.directory) + QLatin1Char('/') + catalog::itemFileName(index, false);
+}
+
 QList<PictureItem> buildItems(PictureSet set)
 {
     const catalog::SetInfo &info = catalog::setInfo(set);
     QList<PictureItem> items;
-    for (int i = 0; i < info.entries.size(); ++i) {
-        items.append({QString::fromUtf8(info.entries[i].name),
-                      root + QLatin1String(info.directory) + QLatin1Char('/') + catalog::itemFileName(i, false),
-                      info.entries[i].size});
-    }
+    for (int i = 0; i < info.entries.size(); ++i)
+        items.append({QString::fromUtf8(info.entries[i].name), itemPath(info, i), info.entries[i].size});
     return items;
 }
 
@@ -189,10 +191,12 @@ QPixmap loadPicture(const QString &path, qreal devicePixelRatio)
 
 QPixmap loadPicture(PictureSet set, int index, qreal devicePixelRatio)
 {
-    const QList<PictureItem> &items = pictureSet(set);
-    if (index < 0 || index >= items.size())
+    // The path alone, not pictureSet(): that builds the items of all six
+    // collections, names and all, which the widget itself never asks for.
+    const catalog::SetInfo &info = catalog::setInfo(set);
+    if (index < 0 || index >= info.entries.size())
         return QPixmap();
-    return loadPicture(items[index].path, devicePixelRatio);
+    return loadPicture(itemPath(info, index), devicePixelRatio);
 }
 
 } // namespace nimbora

@@ -4,6 +4,7 @@
 #include "settings/storefile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -158,15 +159,38 @@ QString keepBeside(const QString &path)
     return QString();
 }
 
+// The name a save gives its new content: the prefix in any letter case,
+// then six characters, as the wildcard "<prefix>??????" of a directory
+// listing matches it. Matched by hand: a name filter compiles a regular
+// expression (and maps PCRE and its JIT) at every start for one fixed
+// pattern.
+bool isLeftOverName(const QString &name, const QString &prefix)
+{
+    if (!name.startsWith(prefix, Qt::CaseInsensitive))
+        return false;
+    const QStringView rest = QStringView(name).sliced(prefix.size());
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i].isHighSurrogate() && i + 1 < rest.size() && rest[i + 1].isLowSurrogate())
+            ++i;
+        ++characters;
+    }
+    return characters == 6;
+}
+
 // What a save killed half-way left beside the store.
 void removeLeftOvers(const QString &path)
 {
     const QFileInfo info(targetOf(path));
     QDir dir = info.absoluteDir();
     const QString prefix = info.fileName() + SavingSuffix;
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
+    QStringList names;
+    for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
+        it.next();
+        if (isLeftOverName(it.fileName(), prefix))
+            names.append(it.fileName());
+    }
+    for (const QString &name : std::as_const(names))
         dir.remove(name);
 }
 

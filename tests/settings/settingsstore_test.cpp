@@ -440,6 +440,52 @@ TEST_F(SettingsStoreTest, KilledSaveLeavesTheOldOrTheNewSet)
               QStringList{QStringLiteral("Other.conf.saving-Ab12Cd")});
 }
 
+struct LeftOverCase {
+    const char *name;
+    const char *file; // UTF-8, beside the store
+    bool directory;
+    bool removed;
+};
+
+void PrintTo(const LeftOverCase &c, std::ostream *os) { *os << c.name; }
+
+class LeftOverTest : public SettingsStoreTest, public ::testing::WithParamInterface<LeftOverCase> { };
+
+// A torn save's file is the store's name, ".saving-" and six characters;
+// opening the store removes such files and leaves every other name alone.
+TEST_P(LeftOverTest, OpeningRemovesOnlyWhatATornSaveLeft)
+{
+    const LeftOverCase &c = GetParam();
+    writeRaw("[General]\nvaros=Eger\n");
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    const QString file = folder.filePath(QString::fromUtf8(c.file));
+    if (c.directory)
+        ASSERT_TRUE(QDir().mkpath(file));
+    else
+        writeRawAt(file, "torn");
+    SettingsStore store(path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(QFileInfo::exists(file), !c.removed);
+    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Eger"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LeftOverTest,
+    ::testing::Values(LeftOverCase{"SixCharacters", "Nimbora2.conf.saving-Ab12Cd", false, true},
+                      LeftOverCase{"OtherLetterCase", "nimbora2.CONF.Saving-ab12cd", false, true},
+                      LeftOverCase{"SixWithOneBeyondTheBasicPlane",
+                                   "Nimbora2.conf.saving-\xF0\x9D\x84\x9E\xC5\x91"
+                                   "ab12",
+                                   false, true},
+                      LeftOverCase{"FiveCharacters", "Nimbora2.conf.saving-Ab12C", false, false},
+                      LeftOverCase{"SevenCharacters", "Nimbora2.conf.saving-Ab12Cde", false, false},
+                      LeftOverCase{"NothingAfterTheSuffix", "Nimbora2.conf.saving-", false, false},
+                      LeftOverCase{"SomethingBeforeTheName", "xNimbora2.conf.saving-Ab12Cd", false, false},
+                      LeftOverCase{"OtherStore", "Other.conf.saving-Ab12Cd", false, false},
+                      LeftOverCase{"OtherSuffix", "Nimbora2.conf.backup-Ab12Cd", false, false},
+                      LeftOverCase{"Folder", "Nimbora2.conf.saving-Ab12Cd", true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct DamagedCase {
     const char *name;
     QByteArray bytes;
