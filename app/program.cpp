@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "options/toptions.h"
+#include "pictures/pictures.h"
 #include "placelist/tvarosok.h"
 #include "splash/tsplashscreen.h"
 #include "widget/form1.h"
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <malloc.h>
+
+#include <functional>
 
 namespace nimbora {
 
@@ -58,27 +61,32 @@ Program::~Program()
 
 namespace {
 
-// The start (fonts, the settings, the first downloads and pictures) frees
-// most of what it allocates, in between what stays: once the widget's first
-// frame is out, the free pages go back to the system, once. A refresh
-// allocates less than the start and does not take them back.
-class ReleaseAfterFirstPaint final : public QObject {
+// Runs a step once the window's first frame is out: the frame's children
+// and its flush follow the window's own paint event in the same pass.
+class AfterFirstFrame final : public QObject {
 public:
-    using QObject::QObject;
+    AfterFirstFrame(QObject *window, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // The children and the flush follow in the same pass.
             QTimer::singleShot(0, this, [this] {
-                malloc_trim(0);
+                m_step();
                 deleteLater();
             });
         }
         return false;
     }
+
+private:
+    std::function<void()> m_step;
 };
 
 } // namespace
@@ -89,7 +97,16 @@ void Program::start()
     m_splash->paintAtOnce(); // the event loop does not run until the start has ended
     m_form->start();
     m_splash->hide();
-    m_form->installEventFilter(new ReleaseAfterFirstPaint(m_form.get()));
+    new AfterFirstFrame(m_form.get(), [this] {
+        // The window manager gets the icon in all its sizes, six pictures
+        // to decode: once the widget has shown itself, not before.
+        m_form->setWindowIcon(windowIcon());
+        // The start (fonts, the settings, the first downloads and pictures)
+        // frees most of what it allocates, in between what stays: the free
+        // pages go back to the system, once. A refresh allocates less than
+        // the start and does not take them back.
+        malloc_trim(0);
+    });
     m_form->show();
 }
 

@@ -1,9 +1,16 @@
 #include "pictures/pictures.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "pictures/catalog.h"
 
@@ -27,11 +34,55 @@ const QString root = QStringLiteral(":/pictures/");
 // Every picture is a PNG. Named as such and with detection off, the reader
 // takes Qt's own PNG decoder at once; asking for a format by content would
 // load every image-format plugin (GIF, ICO, JPEG, SVG...) to probe the file.
+// The pictures are built into the program, 2.7 MB in all, and read from
+// where the program is mapped. Every read page brings the 64 KB around it
+// into the program's resident memory (the kernel maps neighbouring pages of
+// a file along), so the start's twenty-odd pictures alone would keep most
+// of them resident all day. A picture's bytes are needed only while it is
+// decoded: afterwards the mapping lets go of them again. They stay in the
+// system's file cache and come back on the next read.
+struct PictureBytes {
+    quintptr first = 0, end = 0; // whole pages holding nothing but pictures
+};
+
+const PictureBytes &pictureBytes()
+{
+    static const PictureBytes bytes = [] {
+        quintptr low = ~quintptr(0), high = 0;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QResource resource(it.next());
+            if (!resource.isValid() || !resource.data() || resource.size() <= 0)
+                continue;
+            const auto at = reinterpret_cast<quintptr>(resource.data());
+            low = std::min(low, at);
+            high = std::max(high, at + quintptr(resource.size()));
+        }
+        const auto page = quintptr(sysconf(_SC_PAGESIZE));
+        PictureBytes b;
+        if (high > low) {
+            b.first = (low + page - 1) / page * page;
+            b.end = high / page * page;
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+void releasePictureBytes()
+{
+    const PictureBytes &b = pictureBytes();
+    if (b.end > b.first)
+        madvise(reinterpret_cast<void *>(b.first), b.end - b.first, MADV_DONTNEED);
+}
+
 QPixmap readPng(const QString &path)
 {
     QImageReader reader(path, QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    releasePictureBytes();
+    return pixmap;
 }
 
 QString itemPath(const catalog::SetInfo &info, int index)

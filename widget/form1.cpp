@@ -534,12 +534,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *source = qobject_cast<QWidget *>(watched);
     if (!source || (source != this && source->window() != this))
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::Paint && source == this && !m_iconGiven) {
-        // The window manager gets the icon in all its sizes, six pictures
-        // to decode: once the widget has shown itself, not before.
-        m_iconGiven = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(nimbora::windowIcon()); });
-    }
     if (event->type() == QEvent::Paint) {
         // Painted whole, also as part of a neighbour's repaint: its change
         // is on the screen.

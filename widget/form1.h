@@ -195,7 +195,6 @@ private:
     QString m_trayHint;
     int m_trayTag = 0;
     bool m_autoPopup = true;
-    bool m_iconGiven = false;
     int FMouseX = 0; // last press, relative to the element pressed
     int FMouseY = 0;
 };

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QResource>
 #include <QtEndian>
 
 #include "pictures/pictures.h"
+
+#include <unistd.h>
 
 using namespace nimbora;
 
@@ -328,4 +331,42 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+
+// Whether the page holding this address is in the process's page table.
+bool resident(const void *address)
+{
+    QFile map(QStringLiteral("/proc/self/pagemap"));
+    if (!map.open(QIODevice::ReadOnly))
+        return true;
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    quint64 entry = 0;
+    if (!map.seek(qint64(reinterpret_cast<quintptr>(address) / page * sizeof entry))
+        || map.read(reinterpret_cast<char *>(&entry), sizeof entry) != sizeof entry)
+        return true;
+    return entry >> 63; // the "present" bit
+}
+
+} // namespace
+
+// The built-in pictures are read where the program is mapped; once decoded
+// their bytes do not stay in the program's resident memory.
+TEST(PictureBytes, LetGoOnceDecoded)
+{
+    const QString path = backgroundPicturePath();
+    const QResource resource(path);
+    ASSERT_TRUE(resource.isValid());
+    const auto *middle = resource.data() + resource.size() / 2;
+    ASSERT_GT(resource.size(), 8192) << "a picture spanning whole pages";
+
+    volatile uchar touched = *middle; // as a read would
+    Q_UNUSED(touched);
+    ASSERT_TRUE(resident(middle));
+    EXPECT_FALSE(loadPicture(path, 1.0).isNull());
+    EXPECT_FALSE(resident(middle));
+    // Read again later, the same picture comes back whole.
+    EXPECT_EQ(loadPicture(path, 1.0).toImage(),
+              QImage(path).convertToFormat(loadPicture(path, 1.0).toImage().format()));
 }
