@@ -15,8 +15,7 @@ namespace {
 // The name libcurl's binary interface has had since version 7.16.
 constexpr char LibraryName[] = "libcurl.so.4";
 
-template<typename Function>
-bool resolve(void *library, const char *name, Function &function)
+template <typename Function> bool resolve(void *library, const char *name, Function &function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
