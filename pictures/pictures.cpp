@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "pictures/catalog.h"
 
@@ -214,7 +215,58 @@ private:
     QList<int> m_sizes;
 };
 
+// A picture as an icon, read when first drawn: the menu's icons are built
+// with the widget, but most runs never open the menu. Once read it is the
+// icon it always was, a QIcon of the picture.
+class PictureIconEngine final : public QIconEngine {
+public:
+    PictureIconEngine(PictureSet set, int index, qreal devicePixelRatio)
+        : m_set(set)
+        , m_index(index)
+        , m_devicePixelRatio(devicePixelRatio)
+    {
+    }
+
+    QIconEngine *clone() const override { return new PictureIconEngine(m_set, m_index, m_devicePixelRatio); }
+    QString key() const override { return QStringLiteral("PictureIconEngine"); }
+    bool isNull() override { return icon().isNull(); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = QIcon(loadPicture(m_set, m_index, m_devicePixelRatio));
+        return *m_icon;
+    }
+
+    PictureSet m_set;
+    int m_index;
+    qreal m_devicePixelRatio;
+    std::optional<QIcon> m_icon;
+};
+
 } // namespace
+
+QIcon pictureIcon(PictureSet set, int index, qreal devicePixelRatio)
+{
+    return QIcon(new PictureIconEngine(set, index, devicePixelRatio));
+}
 
 QIcon windowIcon()
 {

@@ -35,5 +35,7 @@ QIcon windowIcon();                    // 16 x 16 and larger sizes
 // asks for more than 1x.
 QPixmap loadPicture(const QString &path, qreal devicePixelRatio = 1.0);
 QPixmap loadPicture(PictureSet set, int index, qreal devicePixelRatio = 1.0);
+// The same picture as an icon, read only when the icon is first drawn.
+QIcon pictureIcon(PictureSet set, int index, qreal devicePixelRatio = 1.0);
 
 } // namespace nimbora

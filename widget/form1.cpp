@@ -221,7 +221,7 @@ QAction *TForm1::addItem(QMenu *menu, MenuItem item, const QString &caption, int
     auto *a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(menuItemName(item)));
     if (picture >= 0)
-        a->setIcon(QIcon(loadPicture(PictureSet::Menu, picture, devicePixelRatioF())));
+        a->setIcon(pictureIcon(PictureSet::Menu, picture, devicePixelRatioF()));
     a->setIconVisibleInMenu(picture >= 0);
     menu->addAction(a);
     m_items.insert(item, a);
@@ -249,8 +249,7 @@ void TForm1::buildMenu()
     on(talcara, &TForm1::talcaraClick);
     m->addSeparator();
 
-    m_favoritesMenu = m->addMenu(QIcon(loadPicture(PictureSet::Menu, 11, devicePixelRatioF())),
-                                 QStringLiteral("&Kedvencek"));
+    m_favoritesMenu = m->addMenu(pictureIcon(PictureSet::Menu, 11, devicePixelRatioF()), QStringLiteral("&Kedvencek"));
     m_favoritesMenu->setObjectName(QString::fromLatin1(menuItemName(MenuItem::OptionKedvencek)));
     m_favoritesMenu->menuAction()->setObjectName(m_favoritesMenu->objectName());
     m_items.insert(MenuItem::OptionKedvencek, m_favoritesMenu->menuAction());
@@ -273,7 +272,7 @@ void TForm1::buildMenu()
     });
     open(addItem(m, MenuItem::OptionNimboraFooldal, QStringLiteral("&Nimbora főoldal"), 0), portalHomeUrl);
 
-    QMenu *pages = m->addMenu(QIcon(loadPicture(PictureSet::Menu, 1, devicePixelRatioF())),
+    QMenu *pages = m->addMenu(pictureIcon(PictureSet::Menu, 1, devicePixelRatioF()),
                               QStringLiteral("Nimbora &oldalak"));
     pages->setObjectName(QString::fromLatin1(menuItemName(MenuItem::OptionNimboraOldalak)));
     pages->menuAction()->setObjectName(pages->objectName());
@@ -300,7 +299,7 @@ void TForm1::buildMenu()
     addAction(refresh); // F5 works while the widget has the keyboard focus
     connect(refresh, &QAction::triggered, this, [this] { guarded([this] { OptionFrissitesClick(); }); });
 
-    QMenu *help = m->addMenu(QIcon(loadPicture(PictureSet::Menu, 5, devicePixelRatioF())), QStringLiteral("&Súgó"));
+    QMenu *help = m->addMenu(pictureIcon(PictureSet::Menu, 5, devicePixelRatioF()), QStringLiteral("&Súgó"));
     help->setObjectName(QString::fromLatin1(menuItemName(MenuItem::OptionSugo)));
     help->menuAction()->setObjectName(help->objectName());
     m_items.insert(MenuItem::OptionSugo, help->menuAction());

@@ -370,3 +370,25 @@ TEST(PictureBytes, LetGoOnceDecoded)
     EXPECT_EQ(loadPicture(path, 1.0).toImage(),
               QImage(path).convertToFormat(loadPicture(path, 1.0).toImage().format()));
 }
+
+// Read late, a picture's icon draws as an icon of the decoded picture does,
+// in every mode and at every scale a menu asks for.
+TEST(PictureIcon, DrawsAsTheIconOfThePicture)
+{
+    const int count = int(pictureSet(PictureSet::Menu).size());
+    ASSERT_GT(count, 0);
+    for (int index = 0; index < count; ++index) {
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QIcon late = pictureIcon(PictureSet::Menu, index, dpr);
+            const QIcon early(loadPicture(PictureSet::Menu, index, dpr));
+            EXPECT_FALSE(late.isNull());
+            EXPECT_EQ(late.availableSizes(), early.availableSizes()) << index;
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                const QImage a = late.pixmap(QSize(16, 16), dpr, mode).toImage();
+                const QImage b = early.pixmap(QSize(16, 16), dpr, mode).toImage();
+                EXPECT_FALSE(a.isNull());
+                EXPECT_EQ(a, b) << "picture " << index << ", scale " << dpr << ", mode " << int(mode);
+            }
+        }
+    }
+}
