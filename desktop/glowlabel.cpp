@@ -151,6 +151,15 @@ void GlowLabel::changeEvent(QEvent *event)
         adjustToText();
 }
 
+void GlowLabel::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    // Hidden (the about screen after the start, the widget in the tray) it
+    // may stay so all day: the halo is drawn again when next painted.
+    m_halo = QImage();
+    m_haloKey.clear();
+}
+
 void GlowLabel::paintEvent(QPaintEvent *)
 {
     const QString shown = withLineFeeds(text());

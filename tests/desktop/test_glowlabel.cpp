@@ -222,4 +222,19 @@ TEST_F(GlowLabelTest, FontsHaveTheirPixelHeight)
     }
 }
 
+// The halo let go while hidden is drawn again, the same, when shown.
+TEST_F(GlowLabelTest, HiddenAndShownAgainItGlowsAsBefore)
+{
+    QWidget window;
+    window.resize(100, 40);
+    auto label = make(calibriFont(17, true), 2, false, QRect(0, 0, 80, 30));
+    label->setParent(&window);
+    label->setText(QStringLiteral("Győr"));
+    window.show();
+    const QImage before = rendered(*label);
+    window.hide();
+    window.show();
+    EXPECT_EQ(rendered(*label), before);
+}
+
 } // namespace
