@@ -31,52 +31,70 @@ QString withLineFeeds(QString text)
 QImage haloFrom(const QImage &letters, int radius)
 {
     const int w = letters.width(), h = letters.height();
-    std::vector<int> cover(size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(letters.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            cover[size_t(y) * w + x] = qAlpha(line[x]);
-    }
+    const auto at = [w](int x, int y) { return size_t(y) * w + x; };
 
-    // Widen: every pixel takes the strongest coverage within the radius.
-    std::vector<int> wide(cover.size(), 0);
-    const int reach = radius * radius + radius; // a round pen, diagonals included at radius 1
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int best = 0;
-            for (int dy = -radius; dy <= radius && best < 255; ++dy) {
-                const int yy = y + dy;
-                if (yy < 0 || yy >= h)
-                    continue;
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    const int xx = x + dx;
-                    if (xx < 0 || xx >= w || dx * dx + dy * dy > reach)
-                        continue;
-                    best = std::max(best, cover[size_t(yy) * w + xx]);
-                }
+    // Widen: every pixel takes the strongest coverage within a round pen of
+    // the radius (diagonals included at radius 1). The pen is a stack of
+    // rows, one per vertical offset, each as wide as the circle there; the
+    // maximum over a row of the pen is taken once per width, then the rows
+    // are stacked.
+    const int reach = radius * radius + radius;
+    std::vector<int> halfWidth(size_t(2 * radius + 1));
+    for (int dy = -radius; dy <= radius; ++dy) {
+        int dx = 0;
+        while ((dx + 1) * (dx + 1) + dy * dy <= reach)
+            ++dx;
+        halfWidth[size_t(dy + radius)] = dx;
+    }
+    std::vector<std::vector<int>> rowMax(size_t(radius + 2)); // by half width
+    for (const int half : halfWidth) {
+        std::vector<int> &across = rowMax[size_t(half)];
+        if (!across.empty())
+            continue;
+        across.assign(size_t(w) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(letters.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                int best = 0;
+                for (int xx = std::max(0, x - half), last = std::min(w - 1, x + half); xx <= last; ++xx)
+                    best = std::max(best, qAlpha(line[xx]));
+                across[at(x, y)] = best;
             }
-            wide[size_t(y) * w + x] = best;
+        }
+    }
+    std::vector<int> wide(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            const int yy = y + dy;
+            if (yy < 0 || yy >= h)
+                continue;
+            const int *from = &rowMax[size_t(halfWidth[size_t(dy + radius)])][at(0, yy)];
+            int *to = &wide[at(0, y)];
+            for (int x = 0; x < w; ++x)
+                to[x] = std::max(to[x], from[x]);
         }
     }
 
-    // Soften the edge with a 3 x 3 box.
+    // Soften the edge with a 3 x 3 box, averaged over the pixels of the box
+    // that lie inside the picture.
+    std::vector<int> across(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const int *line = &wide[at(0, y)];
+        for (int x = 0; x < w; ++x)
+            across[at(x, y)] = line[x] + (x > 0 ? line[x - 1] : 0) + (x + 1 < w ? line[x + 1] : 0);
+    }
+    QRgb shade[256];
+    for (int a = 0; a < 256; ++a)
+        shade[a] = qPremultiply(qRgba(HaloColour.red(), HaloColour.green(), HaloColour.blue(), a));
     QImage halo(w, h, QImage::Format_ARGB32_Premultiplied);
-    halo.fill(Qt::transparent);
     for (int y = 0; y < h; ++y) {
         QRgb *out = reinterpret_cast<QRgb *>(halo.scanLine(y));
+        const int rows = 1 + (y > 0) + (y + 1 < h);
         for (int x = 0; x < w; ++x) {
-            int sum = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= w || yy >= h)
-                        continue;
-                    sum += wide[size_t(yy) * w + xx];
-                    ++n;
-                }
-            }
-            const int a = (sum / n) * HaloStrength / 255;
-            out[x] = qPremultiply(qRgba(HaloColour.red(), HaloColour.green(), HaloColour.blue(), a));
+            const int sum = across[at(x, y)] + (y > 0 ? across[at(x, y - 1)] : 0)
+                          + (y + 1 < h ? across[at(x, y + 1)] : 0);
+            const int n = rows * (1 + (x > 0) + (x + 1 < w));
+            out[x] = shade[(sum / n) * HaloStrength / 255];
         }
     }
     return halo;
