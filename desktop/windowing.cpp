@@ -37,59 +37,85 @@ namespace {
 const char *const AlphaProperty = "nimboraWindowAlpha";
 constexpr const char *StickyState = "_NET_WM_STATE_STICKY";
 
-// The region of the picture's pixels that `keep` accepts, in the picture's
-// device-independent pixels: a logical pixel stays when any of the device
-// pixels it covers stays.
-QRegion regionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
+// Which cells of a grid are kept, row by row.
+struct Cells {
+    int width = 0;
+    int height = 0;
+    std::vector<char> kept;
+    const char *row(int y) const { return kept.data() + size_t(y) * size_t(width); }
+};
+
+// The kept pixels of a picture, at its own resolution.
+Cells keptPixels(const QImage &picture, const std::function<bool(QRgb)> &keep)
 {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const qreal dpr = std::max<qreal>(1.0, picture.devicePixelRatio());
-    const int width = int(std::ceil(image.width() / dpr));
-    const int height = int(std::ceil(image.height() / dpr));
-    QRegion region;
-    std::vector<char> row(size_t(std::max(0, width)));
-    for (int ly = 0; ly < height; ++ly) {
-        std::fill(row.begin(), row.end(), 0);
-        const int y0 = int(ly * dpr), y1 = std::min(image.height(), std::max(y0 + 1, int((ly + 1) * dpr)));
-        for (int y = y0; y < y1; ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (keep(line[x]))
-                    row[size_t(std::min(width - 1, int(x / dpr)))] = 1;
-        }
-        for (int x = 0; x < width;) {
-            if (!row[size_t(x)]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && row[size_t(x)])
-                ++x;
-            region += QRect(start, ly, x - start, 1);
-        }
+    Cells cells{image.width(), image.height(), {}};
+    cells.kept.resize(size_t(cells.width) * size_t(cells.height));
+    for (int y = 0; y < cells.height; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        char *out = cells.kept.data() + size_t(y) * size_t(cells.width);
+        for (int x = 0; x < cells.width; ++x)
+            out[x] = keep(line[x]) ? 1 : 0;
     }
-    return region;
+    return cells;
 }
 
-// The same pixels at the picture's own resolution, one rectangle per run
-// of kept pixels in a row.
-QRegion pixelRegionOf(const QImage &picture, const std::function<bool(QRgb)> &keep)
+// The same in device-independent pixels: a logical pixel stays when any of
+// the device pixels it covers stays.
+Cells logicalCells(const Cells &pixels, qreal dpr)
 {
-    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    QRegion region;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width();) {
-            if (!keep(line[x])) {
+    if (dpr <= 1.0)
+        return pixels;
+    Cells cells{int(std::ceil(pixels.width / dpr)), int(std::ceil(pixels.height / dpr)), {}};
+    cells.kept.assign(size_t(cells.width) * size_t(cells.height), 0);
+    for (int ly = 0; ly < cells.height; ++ly) {
+        char *out = cells.kept.data() + size_t(ly) * size_t(cells.width);
+        const int y0 = int(ly * dpr), y1 = std::min(pixels.height, std::max(y0 + 1, int((ly + 1) * dpr)));
+        for (int y = y0; y < y1; ++y) {
+            const char *in = pixels.row(y);
+            for (int x = 0; x < pixels.width; ++x)
+                if (in[x])
+                    out[std::min(cells.width - 1, int(x / dpr))] = 1;
+        }
+    }
+    return cells;
+}
+
+// The kept cells as a region: one rectangle per run in a row, and rows with
+// the same runs one after another as one band, the form a region built up
+// rectangle by rectangle ends in, built at once instead of by as many
+// unions as there are runs.
+QRegion regionOf(const Cells &cells)
+{
+    QList<QRect> rects;
+    std::vector<std::pair<int, int>> band, runs;
+    int bandTop = 0;
+    const auto closeBand = [&](int bottom) {
+        for (const auto &[left, right] : band)
+            rects.append(QRect(left, bandTop, right - left, bottom - bandTop));
+    };
+    for (int y = 0; y < cells.height; ++y) {
+        runs.clear();
+        const char *row = cells.row(y);
+        for (int x = 0; x < cells.width;) {
+            if (!row[x]) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < image.width() && keep(line[x]))
+            while (x < cells.width && row[x])
                 ++x;
-            region += QRect(start, y, x - start, 1);
+            runs.emplace_back(start, x);
+        }
+        if (runs != band) {
+            closeBand(y);
+            band.swap(runs);
+            bandTop = y;
         }
     }
+    closeBand(cells.height);
+    QRegion region;
+    region.setRects(rects.constData(), int(rects.size()));
     return region;
 }
 
@@ -153,10 +179,13 @@ void applyShape(QWidget *window, const QImage &picture, const std::function<bool
 {
     if (!window)
         return;
+    const qreal dpr = std::max<qreal>(1.0, picture.devicePixelRatio());
+    const Cells pixels = keptPixels(picture, keep);
+    const QRegion pixelRegion = regionOf(pixels);
     // The toolkit's mask too: it is what the widget itself knows of its shape.
-    window->setMask(regionOf(picture, keep));
+    window->setMask(dpr > 1.0 ? regionOf(logicalCells(pixels, dpr)) : pixelRegion);
     if (x11::available())
-        DeviceShapeKeeper::set(window, pixelRegionOf(picture, keep), std::max<qreal>(1.0, picture.devicePixelRatio()));
+        DeviceShapeKeeper::set(window, pixelRegion, dpr);
 }
 
 // The window-manager states a window asks for (no taskbar, no pager, every
