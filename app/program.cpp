@@ -101,6 +101,7 @@ void Program::start()
         // The window manager gets the icon in all its sizes, six pictures
         // to decode: once the widget has shown itself, not before.
         m_form->setWindowIcon(windowIcon());
+        releasePictureBytes();
         // The start (fonts, the settings, the first downloads and pictures)
         // frees most of what it allocates, in between what stays: the free
         // pages go back to the system, once. A refresh allocates less than

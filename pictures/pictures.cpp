@@ -70,7 +70,12 @@ const PictureBytes &pictureBytes()
     return bytes;
 }
 
-void releasePictureBytes()
+// Finding where the pictures lie walks all two hundred of them: not while
+// the widget is starting, so until the program first asks for the release
+// the bytes read stay where they are.
+bool releasing = false;
+
+void letPictureBytesGo()
 {
     const PictureBytes &b = pictureBytes();
     if (b.end > b.first)
@@ -82,7 +87,8 @@ QPixmap readPng(const QString &path)
     QImageReader reader(path, QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
     QPixmap pixmap = QPixmap::fromImage(reader.read());
-    releasePictureBytes();
+    if (releasing)
+        letPictureBytesGo();
     return pixmap;
 }
 
@@ -262,6 +268,13 @@ private:
 };
 
 } // namespace
+
+void releasePictureBytes()
+{
+    ensurePictureResources();
+    releasing = true;
+    letPictureBytesGo();
+}
 
 QIcon pictureIcon(PictureSet set, int index, qreal devicePixelRatio)
 {

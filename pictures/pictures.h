@@ -38,4 +38,9 @@ QPixmap loadPicture(PictureSet set, int index, qreal devicePixelRatio = 1.0);
 // The same picture as an icon, read only when the icon is first drawn.
 QIcon pictureIcon(PictureSet set, int index, qreal devicePixelRatio = 1.0);
 
+// Lets the compiled-in bytes of every picture read so far leave resident
+// memory (they come back from the file cache when read again), and from now
+// on those of each picture as soon as it is decoded.
+void releasePictureBytes();
+
 } // namespace nimbora

@@ -351,8 +351,9 @@ bool resident(const void *address)
 
 } // namespace
 
-// The built-in pictures are read where the program is mapped; once decoded
-// their bytes do not stay in the program's resident memory.
+// The built-in pictures are read where the program is mapped; once the
+// program has asked, their bytes do not stay in its resident memory after
+// a decode.
 TEST(PictureBytes, LetGoOnceDecoded)
 {
     const QString path = backgroundPicturePath();
@@ -361,8 +362,18 @@ TEST(PictureBytes, LetGoOnceDecoded)
     const auto *middle = resource.data() + resource.size() / 2;
     ASSERT_GT(resource.size(), 8192) << "a picture spanning whole pages";
 
-    volatile uchar touched = *middle; // as a read would
-    Q_UNUSED(touched);
+    const auto touch = [middle] {
+        volatile uchar touched = *middle; // as a read would
+        Q_UNUSED(touched);
+    };
+    // Before the program asks, a decoded picture's bytes stay.
+    touch();
+    EXPECT_FALSE(loadPicture(path, 1.0).isNull());
+    EXPECT_TRUE(resident(middle));
+    // Asked, those read so far go, and from then on each after its decode.
+    releasePictureBytes();
+    EXPECT_FALSE(resident(middle));
+    touch();
     ASSERT_TRUE(resident(middle));
     EXPECT_FALSE(loadPicture(path, 1.0).isNull());
     EXPECT_FALSE(resident(middle));
