@@ -356,6 +356,10 @@ QString TForm1::hint(Element e) const { return m_hints.value(e); }
 
 void TForm1::setHint(Element e, const QString &hint)
 {
+    // A refresh sets most hints to what they already say; each new tooltip
+    // and description is an event to the element and to a screen reader.
+    if (const auto held = m_hints.constFind(e); held != m_hints.cend() && *held == hint)
+        return;
     m_hints.insert(e, hint);
     if (QWidget *w = m_elements.value(e)) {
         w->setToolTip(plainTooltip(hint));
@@ -426,6 +430,8 @@ TForm1::Look TForm1::lookOf(Element e) const
 
 void TForm1::setTrayHint(const QString &hint)
 {
+    if (hint == m_trayHint)
+        return;
     m_trayHint = hint;
     TrayIcon->setToolTip(plainTooltip(hint));
 }
