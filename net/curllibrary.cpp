@@ -44,7 +44,9 @@ void declineTlsSetUp(void *library)
 const CurlLibrary *openCurl()
 {
     // Kept open for the program's life: OpenSSL cannot be unloaded anyway.
-    void *library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: of the thousands of functions its two dozen libraries
+    // (LDAP, Kerberos, SSH...) call, a plain HTTP request reaches few.
+    void *library = dlopen(LibraryName, RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return nullptr;
     static CurlLibrary curl{};
