@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -11,11 +11,12 @@ bool xDisplayReachable()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
-    Display *d = XOpenDisplay(nullptr);
-    if (!d)
-        return false;
-    XCloseDisplay(d);
-    return true;
+    // A bare connection: Xlib's would also set up the keyboard extension and
+    // more, round trips for a question answered by the connection alone.
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const bool reachable = !xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    return reachable;
 }
 
 // Runs once the application object has chosen its platform: from then on
