@@ -5,19 +5,8 @@
 # killed widget does not keep the next start from becoming the widget.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-nimbora=$1
-fakeweb=$2
-work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-source "$here/../../scripts/fakeweb-env.sh"
 source "$here/xwidget.sh"
-start_fakeweb "$fakeweb" || exit 1
-web=$FAKEWEB_PID
+begin_x_test "$@"
 
 settings=$XDG_CONFIG_HOME/Kordex/Nimbora2.conf
 stored_count() { grep -i '^startcount=' "$settings" 2>/dev/null | head -n1 | cut -d= -f2; }
@@ -94,7 +83,4 @@ wait_for_widget >/dev/null && pass "the next start becomes the widget despite th
   fail "no widget after a killed one left its lock"
 stop_all
 
-kill $web; wait $web 2>/dev/null
-rm -rf "$work"
-echo "$failures failed"
-[ "$failures" = 0 ]
+end_x_test

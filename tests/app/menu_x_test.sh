@@ -6,28 +6,14 @@
 # screen again.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-nimbora=$1
-fakeweb=$2
-work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-source "$here/../../scripts/fakeweb-env.sh"
 source "$here/xwidget.sh"
-start_fakeweb "$fakeweb" || exit 1
-web=$FAKEWEB_PID
+begin_x_test "$@"
 
 "$nimbora" &
 app=$!
 finish() {
   kill $app; wait $app 2>/dev/null
-  kill $web; wait $web 2>/dev/null
-  rm -rf "$work"
-  echo "$failures failed"
-  [ "$failures" = 0 ]
+  end_x_test
   exit
 }
 win=$(wait_for_widget) || { fail "no widget window"; finish; }

@@ -4,20 +4,8 @@
 # one is shown, hidden, or still fetching at start-up.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-nimbora=$1
-fakeweb=$2
-work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-source "$here/../../scripts/fakeweb-env.sh"
 source "$here/xwidget.sh"
-start_fakeweb "$fakeweb" || exit 1
-web=$FAKEWEB_PID
-port=$FAKEWEB_PORT
+begin_x_test "$@"
 
 # The program's own windows are compared before and after only where it
 # has nothing else to do (shown or hidden, not while starting).
@@ -80,7 +68,4 @@ else
   fail "the first start showed no about screen with the widget's window behind it"
 fi
 kill $first; wait $first 2>/dev/null
-kill $web; wait $web 2>/dev/null
-rm -rf "$work"
-echo "$failures failed"
-[ "$failures" = 0 ]
+end_x_test

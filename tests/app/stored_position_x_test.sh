@@ -4,18 +4,8 @@
 # stored position within the snap distance of an edge lands on it.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-nimbora=$1
-fakeweb=$2
-work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-source "$here/../../scripts/fakeweb-env.sh"
 source "$here/xwidget.sh"
-start_fakeweb "$fakeweb" || exit 1
-web=$FAKEWEB_PID
+begin_x_test "$@"
 
 position() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 at() { [ "$(position "$1")" = "$2" ]; }
@@ -49,7 +39,4 @@ for c in "${cases[@]}"; do
   wait_until 10 sh -c "[ -z \"\$(xdotool search --class '^TForm1\$' 2>/dev/null)\" ]"
 done
 
-kill $web; wait $web 2>/dev/null
-rm -rf "$work"
-echo "$failures failed"
-[ "$failures" = 0 ]
+end_x_test

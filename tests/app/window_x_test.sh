@@ -4,13 +4,8 @@
 # the release) and the opacity property while hovering and after leaving.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-nimbora=$1
-fakeweb=$2
-work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/xwidget.sh"
+begin_x_test "$@"
 check() { if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi; }
 # Waits (about 5 s at most) until the command prints the expected value,
 # then checks it: check_soon <what> <expected> <command...>
@@ -22,12 +17,6 @@ check_soon() {
   done
   check "$what" "$("$@")" "$expected"
 }
-
-source "$here/../../scripts/fakeweb-env.sh"
-source "$here/xwidget.sh"
-start_fakeweb "$fakeweb" || exit 1
-web=$FAKEWEB_PID
-port=$FAKEWEB_PORT
 
 "$nimbora" &
 app=$!
@@ -77,7 +66,4 @@ xdotool mousemove 900 600
 check_soon "idle opacity after leaving (Transparency 160)" 2694881440 opacity
 
 kill $app; wait $app 2>/dev/null
-kill $web; wait $web 2>/dev/null
-rm -rf "$work"
-echo "$failures failed"
-[ "$failures" = 0 ]
+end_x_test

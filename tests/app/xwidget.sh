@@ -3,6 +3,33 @@
 # the tray icon, menus); the widget is the one titled exactly "Nimbora+",
 # 160 x 120, as a second start of the program looks for it.
 
+# The frame of every such test, called with the test's own arguments (the
+# program, the sample data server): a work folder that holds the settings
+# and is the working directory, the sample data server running (web, port)
+# and a count of failures; end_x_test stops the server, removes the folder
+# and ends with the verdict.
+begin_x_test() {
+  nimbora=$1
+  fakeweb=$2
+  work=$(mktemp -d)
+  export XDG_CONFIG_HOME=$work/config
+  cd "$work" || exit 1
+  failures=0
+  source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/fakeweb-env.sh"
+  start_fakeweb "$fakeweb" || exit 1
+  web=$FAKEWEB_PID
+  port=$FAKEWEB_PORT
+}
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+end_x_test() {
+  kill $web
+  wait $web 2>/dev/null
+  rm -rf "$work"
+  echo "$failures failed"
+  [ "$failures" = 0 ]
+}
+
 # Runs the command until it succeeds, for at most about $1 seconds (of
 # the clock: on a busy machine one try may take a while).
 wait_until() {
