@@ -46,19 +46,19 @@ QImage haloFrom(const QImage &letters, int radius)
             ++dx;
         halfWidth[size_t(dy + radius)] = dx;
     }
-    std::vector<std::vector<int>> rowMax(size_t(radius + 2)); // by half width
+    std::vector<std::vector<int>> rowMax(size_t(radius + 1)); // by half width, 0 ... radius
     for (const int half : halfWidth) {
-        std::vector<int> &across = rowMax[size_t(half)];
-        if (!across.empty())
+        std::vector<int> &widest = rowMax[size_t(half)];
+        if (!widest.empty())
             continue;
-        across.assign(size_t(w) * h, 0);
+        widest.assign(size_t(w) * h, 0);
         for (int y = 0; y < h; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(letters.constScanLine(y));
             for (int x = 0; x < w; ++x) {
                 int best = 0;
                 for (int xx = std::max(0, x - half), last = std::min(w - 1, x + half); xx <= last; ++xx)
                     best = std::max(best, qAlpha(line[xx]));
-                across[at(x, y)] = best;
+                widest[at(x, y)] = best;
             }
         }
     }
