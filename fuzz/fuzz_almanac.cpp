@@ -9,23 +9,9 @@
 #include "tests/support/manualclock.h"
 #include "tests/support/memorydisplay.h"
 #include "tests/support/scriptedtransport.h"
+#include "tests/support/stepwisealmanac.h"
 
 using namespace nimbora;
-
-namespace {
-
-QString stepwiseNormalise(const QString &text)
-{
-    QString s = text;
-    s.remove(QLatin1Char('\t'));
-    s.remove(QLatin1Char(' '));
-    s.replace(QLatin1String(">"), QLatin1String(">\r"));
-    s.replace(QChar(0x0151), QLatin1Char('o'));
-    s.replace(QLatin1String("\r\r"), QLatin1String("\r"));
-    return s;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -52,13 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The stepwise form grows faster than its input; compare on the sizes
     // where it is still quick.
     if (body.size() <= 64 * 1024) {
-        LineList stepwise;
-        LinesFromBytes(body, stepwise);
-        TextToLines(stepwise, stepwiseNormalise(LinesToText(stepwise)));
-        if (stepwise != state.NapHoldLines)
+        if (testing::stepwiseLines(body) != state.NapHoldLines)
             fuzz::fail("page lines differ from the stepwise reading");
         const QString text = decodeBody(body);
-        if (normaliseAlmanacText(text) != stepwiseNormalise(text))
+        if (normaliseAlmanacText(text) != testing::stepwiseNormalise(text))
             fuzz::fail("normaliseAlmanacText differs from the stepwise replacements");
     }
     try {

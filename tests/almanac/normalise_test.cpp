@@ -3,36 +3,17 @@
 #include "tests/feed/printers.h"
 
 #include "net/textlines.h"
+#include "tests/support/stepwisealmanac.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace nimbora;
+using nimbora::testing::stepwiseLines;
+using nimbora::testing::stepwiseNormalise;
 
 namespace {
-
-// The page reading as first written: five whole-text replacements between
-// a split and a join. Slow on pages full of tags, but plainly right; the
-// single walk must give the same for every input.
-QString stepwiseNormalise(const QString &text)
-{
-    QString s = text;
-    s.remove(QLatin1Char('\t'));
-    s.remove(QLatin1Char(' '));
-    s.replace(QLatin1String(">"), QLatin1String(">\r"));
-    s.replace(QChar(0x0151), QLatin1Char('o'));
-    s.replace(QLatin1String("\r\r"), QLatin1String("\r"));
-    return s;
-}
-
-LineList stepwiseLines(const QByteArray &body)
-{
-    LineList lines;
-    LinesFromBytes(body, lines);
-    TextToLines(lines, stepwiseNormalise(LinesToText(lines)));
-    return lines;
-}
 
 // Short pages drawn from the characters the rules treat apart, so that
 // every pairing of them turns up.
