@@ -6,10 +6,8 @@
 #include "common/refreshtimer.h"
 #include "fuzz/support.h"
 #include "net/textlines.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
 #include "tests/support/stepwisealmanac.h"
+#include "tests/support/readingworld.h"
 
 using namespace nimbora;
 
@@ -26,26 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int day = 1 + data[0] % 31;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
 
-    ProgramState state;
-    MemoryDisplay display;
-    testing::ManualClock clock;
-    RefreshTimer timer(clock, 60000, false);
-    testing::ScriptedTransport transport;
-    Context ctx{state, display, timer, clock, transport};
-    state.TodayDay = quint16(day);
-    almanacLinesFromBytes(body, state.NapHoldLines);
+    nimbora::testing::ReadingWorld world;
+    world.state.TodayDay = quint16(day);
+    almanacLinesFromBytes(body, world.state.NapHoldLines);
 
     // The stepwise form grows faster than its input; compare on the sizes
     // where it is still quick.
     if (body.size() <= 64 * 1024) {
-        if (testing::stepwiseLines(body) != state.NapHoldLines)
+        if (testing::stepwiseLines(body) != world.state.NapHoldLines)
             fuzz::fail("page lines differ from the stepwise reading");
         const QString text = decodeBody(body);
         if (normaliseAlmanacText(text) != testing::stepwiseNormalise(text))
             fuzz::fail("normaliseAlmanacText differs from the stepwise replacements");
     }
     try {
-        ParseNapHold(ctx);
+        ParseNapHold(world.ctx);
     } catch (const Error &) {
         // A page without today's block: reported by the refresh cycle.
     }

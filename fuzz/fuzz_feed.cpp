@@ -6,9 +6,7 @@
 #include "feed/feed.h"
 #include "fuzz/support.h"
 #include "net/textlines.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 
 using namespace nimbora;
 
@@ -20,15 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ProgramState state;
-    MemoryDisplay display;
-    testing::ManualClock clock;
-    RefreshTimer timer(clock, 60000, false);
-    testing::ScriptedTransport transport;
-    Context ctx{state, display, timer, clock, transport};
-    state.Varos = QStringLiteral("Budapest I. ker");
+    nimbora::testing::ReadingWorld world;
+    world.state.Varos = QStringLiteral("Budapest I. ker");
     const QByteArray body = fuzz::bytesOf(data, size);
-    LineList &lines = weatherLines(state);
+    LineList &lines = weatherLines(world.state);
     feedLinesFromBytes(body, lines);
     for (const QString &line : lines) {
         if (line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
@@ -40,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (stepwise != lines)
         fuzz::fail("feed lines differ from the split and the normalisation");
     try {
-        ParseWeather(ctx);
+        ParseWeather(world.ctx);
     } catch (const Error &) {
         // Reported to the user by the refresh cycle; not a fault here.
     }

@@ -2,9 +2,7 @@
 // bytes to lines, normalisation and the reader on a MemoryDisplay.
 #include "almanac/almanac.h"
 #include "bench/feed/monthpage.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 #include "feed/feed.h"
 
 #include <QCoreApplication>
@@ -26,14 +24,7 @@ const QByteArray FeedDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                 "  </channel>\r\n"
                                 "</rss>\r\n";
 
-struct Reader {
-    ProgramState state;
-    MemoryDisplay display;
-    nimbora::testing::ManualClock clock;
-    nimbora::testing::ScriptedTransport transport;
-    RefreshTimer timer{clock, 60000, false};
-    Context ctx{state, display, timer, clock, transport};
-};
+struct Reader : nimbora::testing::ReadingWorld { };
 
 void readFeedDocument(benchmark::State &s)
 {

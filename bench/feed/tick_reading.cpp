@@ -20,9 +20,7 @@
 #include "fakeweb/sampledata.h"
 #include "feed/feed.h"
 #include "net/textlines.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 
 #include <QFile>
 #include <cstdio>
@@ -36,14 +34,7 @@ const char *const PageFile = "/month-page.html";
 const char *const GrownPageFile = "/month-page-100k.html";
 const char *const FeedFile = "/feed.xml";
 
-struct Reader {
-    ProgramState state;
-    MemoryDisplay display;
-    nimbora::testing::ManualClock clock;
-    nimbora::testing::ScriptedTransport transport;
-    RefreshTimer timer{clock, 60000, false};
-    Context ctx{state, display, timer, clock, transport};
-};
+struct Reader : nimbora::testing::ReadingWorld { };
 
 [[gnu::noinline]] void readMonthPageOnce(Reader &r, const QByteArray &body)
 {

@@ -2,9 +2,7 @@
 // to the reader) within one second of processor time and 64 MB of memory
 // growth, whatever it holds.
 #include "almanac/almanac.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 #include "common/refreshtimer.h"
 #include "feed/feed.h"
 #include "net/httptesting.h"
@@ -116,15 +114,10 @@ TEST_P(ReadingBoundsTest, MonthPageWithinOneSecondAnd64Mb)
     const QByteArray &body = GetParam().body;
     ASSERT_EQ(body.size(), HttpBodyLimit);
     const auto cost = costOf([&] {
-        ProgramState state;
-        MemoryDisplay display;
-        nimbora::testing::ManualClock clock;
-        nimbora::testing::ScriptedTransport transport;
-        RefreshTimer timer(clock, 60000, false);
-        Context ctx{state, display, timer, clock, transport};
-        state.TodayDay = 5;
-        almanacLinesFromBytes(body, state.NapHoldLines);
-        ParseNapHold(ctx);
+        nimbora::testing::ReadingWorld world;
+        world.state.TodayDay = 5;
+        almanacLinesFromBytes(body, world.state.NapHoldLines);
+        ParseNapHold(world.ctx);
     });
     ASSERT_TRUE(cost.has_value());
     EXPECT_LT(cost->cpuSeconds, 1.0);
@@ -137,16 +130,11 @@ TEST_P(ReadingBoundsTest, FeedWithinOneSecondAnd64Mb)
 {
     const QByteArray &body = GetParam().body;
     const auto cost = costOf([&] {
-        ProgramState state;
-        MemoryDisplay display;
-        nimbora::testing::ManualClock clock;
-        nimbora::testing::ScriptedTransport transport;
-        RefreshTimer timer(clock, 60000, false);
-        Context ctx{state, display, timer, clock, transport};
-        state.Varos = QStringLiteral("Budapest I. ker");
-        LineList &lines = weatherLines(state);
+        nimbora::testing::ReadingWorld world;
+        world.state.Varos = QStringLiteral("Budapest I. ker");
+        LineList &lines = weatherLines(world.state);
         feedLinesFromBytes(body, lines);
-        ParseWeather(ctx);
+        ParseWeather(world.ctx);
     });
     ASSERT_TRUE(cost.has_value());
     EXPECT_LT(cost->cpuSeconds, 1.0);

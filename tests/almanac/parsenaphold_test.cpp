@@ -1,8 +1,6 @@
 #include "almanac/almanac.h"
 #include "common/errors.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 #include "net/textlines.h"
 #include "tests/feed/printers.h"
 
@@ -240,14 +238,7 @@ std::vector<NapCase> napCases()
     };
 }
 
-struct NapFixture : ::testing::Test {
-    ProgramState state;
-    MemoryDisplay display;
-    nimbora::testing::ManualClock clock;
-    nimbora::testing::ScriptedTransport transport;
-    RefreshTimer timer{clock, 60000, false};
-    Context ctx{state, display, timer, clock, transport};
-
+struct NapFixture : ::testing::Test, nimbora::testing::ReadingWorld {
     void showBefore(bool earlierPhase)
     {
         display = MemoryDisplay();

@@ -1,9 +1,7 @@
 #include "almanac/almanac.h"
 #include "almanac/samplepage.h"
 #include "common/errors.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 #include "tests/feed/printers.h"
 
 #include <QRegularExpression>
@@ -13,14 +11,7 @@ using namespace nimbora;
 
 namespace {
 
-struct SampleFixture : ::testing::Test {
-    ProgramState state;
-    MemoryDisplay display;
-    nimbora::testing::ManualClock clock;
-    nimbora::testing::ScriptedTransport transport;
-    RefreshTimer timer{clock, 60000, false};
-    Context ctx{state, display, timer, clock, transport};
-
+struct SampleFixture : ::testing::Test, nimbora::testing::ReadingWorld {
     void read(const QDate &day, const AlmanacPageOptions &options = {})
     {
         state.TodayDay = quint16(day.day());

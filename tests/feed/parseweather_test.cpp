@@ -1,8 +1,6 @@
 #include "common/convert.h"
 #include "common/errors.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 #include "feed/feed.h"
 
 #include "tests/feed/printers.h"
@@ -247,13 +245,7 @@ std::vector<Reading> readings()
     };
 }
 
-struct FeedFixture : ::testing::Test {
-    ProgramState state;
-    MemoryDisplay display;
-    nimbora::testing::ManualClock clock;
-    nimbora::testing::ScriptedTransport transport;
-    RefreshTimer timer{clock, 60000, false};
-    Context ctx{state, display, timer, clock, transport};
+struct FeedFixture : ::testing::Test, nimbora::testing::ReadingWorld {
     QChar savedSeparator = decimalSeparator();
 
     void SetUp() override

@@ -1,7 +1,5 @@
 #include "common/errors.h"
-#include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
-#include "tests/support/scriptedtransport.h"
+#include "tests/support/readingworld.h"
 #include "feed/skycodes.h"
 
 #include "tests/feed/printers.h"
@@ -12,14 +10,7 @@ using namespace nimbora;
 
 namespace {
 
-struct SkyFixture : ::testing::Test {
-    ProgramState state;
-    MemoryDisplay display;
-    nimbora::testing::ManualClock clock;
-    nimbora::testing::ScriptedTransport transport;
-    RefreshTimer timer{clock, 60000, false};
-    Context ctx{state, display, timer, clock, transport};
-};
+struct SkyFixture : ::testing::Test, nimbora::testing::ReadingWorld { };
 
 struct KnownCode {
     const char *text;
