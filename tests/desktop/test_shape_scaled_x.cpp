@@ -4,6 +4,7 @@
 #include "desktop/windowing.h"
 #include "pictures/pictures.h"
 #include "xprobe.h"
+#include "tests/support/roundedpicture.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,22 +16,11 @@
 using namespace nimbora;
 using namespace nimbora::test;
 
+using nimbora::testing::roundedPicture;
+
 namespace {
 
 constexpr qreal Ratio = 2.0;
-
-QImage roundedPicture(qreal dpr)
-{
-    QImage image((QSizeF(160, 120) * dpr).toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(dpr);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(90, 110, 130, 191));
-    p.drawRoundedRect(QRectF(0, 0, 160, 120), 7, 7);
-    return image;
-}
 
 // Device pixel by device pixel: kept where the picture pixel it shows is
 // not fully transparent.

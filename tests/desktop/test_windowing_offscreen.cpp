@@ -2,6 +2,7 @@
 // the opacity value, snapped moves, the browser hand-over and the error box.
 #include "common/errorreport.h"
 #include "desktop/windowing.h"
+#include "tests/support/roundedpicture.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,22 +17,9 @@
 
 using namespace nimbora;
 
-namespace {
+using nimbora::testing::roundedPicture;
 
-// A 160 x 120 picture in the widget background's manner: transparent
-// outside rounded corners, translucent inside, with a faint edge.
-QImage roundedPicture(qreal dpr = 1.0)
-{
-    QImage image((QSizeF(160, 120) * dpr).toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(dpr);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(90, 110, 130, 191));
-    p.drawRoundedRect(QRectF(0, 0, 160, 120), 7, 7);
-    return image;
-}
+namespace {
 
 // The expected shape, pixel by pixel.
 QRegion pixelsWhere(const QImage &image, const std::function<bool(QRgb)> &keep)

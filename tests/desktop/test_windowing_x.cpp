@@ -6,6 +6,7 @@
 #include "xprobe.h"
 
 #include "common/errorreport.h"
+#include "tests/support/roundedpicture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,8 @@
 
 using namespace nimbora;
 using namespace nimbora::test;
+
+using nimbora::testing::roundedPicture;
 
 namespace {
 
@@ -293,18 +296,6 @@ TEST_F(XWindowTest, OpacityPropertyHasTheExactValue)
         EXPECT_EQ(probe.cardinal(w->winId(), "_NET_WM_WINDOW_OPACITY"), expected) << c.alpha;
         EXPECT_EQ(windowAlpha(w.get()), c.alpha);
     }
-}
-
-QImage roundedPicture()
-{
-    QImage image(160, 120, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(90, 110, 130, 191));
-    p.drawRoundedRect(QRectF(0, 0, 160, 120), 7, 7);
-    return image;
 }
 
 TEST_F(XWindowTest, ShapeCutsTheTransparentCornersForPaintAndPointer)
