@@ -57,20 +57,21 @@ def first_paint_ms(cmd, mark):
             stop(proc)
 
 
-def smaps_kb(pid, field):
-    with open(f"/proc/{pid}/smaps_rollup") as f:
+def proc_kb(pid, table, field):
+    """A "Field:  N kB" line of /proc/PID/<table>."""
+    with open(f"/proc/{pid}/{table}") as f:
         for line in f:
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     raise RuntimeError(field)
+
+
+def smaps_kb(pid, field):
+    return proc_kb(pid, "smaps_rollup", field)
 
 
 def status_kb(pid, field):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise RuntimeError(field)
+    return proc_kb(pid, "status", field)
 
 
 def cpu_ns(pid):
