@@ -23,7 +23,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QShowEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace nimbora {
 
@@ -329,6 +332,13 @@ void TForm1::buildTray()
             [this](QSystemTrayIcon::ActivationReason r) { guarded([this, r] { TrayIconActivated(r); }); });
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped: its first frame shows what it was told.
+    applyHeld();
+    QWidget::showEvent(event);
+}
+
 void TForm1::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -339,6 +349,8 @@ void TForm1::paintEvent(QPaintEvent *)
 
 QString TForm1::text(Element e) const
 {
+    if (const auto held = m_held.constFind(e); held != m_held.cend() && held->text)
+        return *held->text;
     if (auto *l = qobject_cast<QLabel *>(m_elements.value(e)))
         return l->text();
     return {};
@@ -346,10 +358,41 @@ QString TForm1::text(Element e) const
 
 void TForm1::setText(Element e, const QString &text)
 {
-    if (auto *g = qobject_cast<GlowLabel *>(m_elements.value(e)))
-        g->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(m_elements.value(e)))
-        l->setText(text);
+    auto *l = qobject_cast<QLabel *>(m_elements.value(e));
+    if (!l)
+        return;
+    if (text == l->text()) {
+        if (const auto held = m_held.find(e); held != m_held.end())
+            held->text.reset();
+        return;
+    }
+    m_held[e].text = text;
+    queueApplyHeld();
+}
+
+void TForm1::queueApplyHeld()
+{
+    if (m_applyQueued)
+        return;
+    m_applyQueued = true;
+    QMetaObject::invokeMethod(this, &TForm1::applyHeld, Qt::QueuedConnection);
+}
+
+void TForm1::applyHeld()
+{
+    m_applyQueued = false;
+    const QHash<Element, Held> held = std::exchange(m_held, {});
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        QWidget *w = m_elements.value(it.key());
+        if (it->text) {
+            if (auto *g = qobject_cast<GlowLabel *>(w))
+                g->setText(*it->text);
+            else if (auto *l = qobject_cast<QLabel *>(w))
+                l->setText(*it->text);
+        }
+        if (it->shown && w)
+            w->setVisible(*it->shown);
+    }
 }
 
 QString TForm1::hint(Element e) const { return m_hints.value(e); }
@@ -374,14 +417,24 @@ void TForm1::setHint(Element e, const QString &hint)
 
 bool TForm1::isShown(Element e) const
 {
+    if (const auto held = m_held.constFind(e); held != m_held.cend() && held->shown)
+        return *held->shown;
     QWidget *w = m_elements.value(e);
     return w && !w->isHidden();
 }
 
 void TForm1::setShown(Element e, bool shown)
 {
-    if (QWidget *w = m_elements.value(e))
-        w->setVisible(shown);
+    QWidget *w = m_elements.value(e);
+    if (!w)
+        return;
+    if (shown == !w->isHidden()) {
+        if (const auto held = m_held.find(e); held != m_held.end())
+            held->shown.reset();
+        return;
+    }
+    m_held[e].shown = shown;
+    queueApplyHeld();
 }
 
 PictureRef TForm1::picture(Element e) const { return m_pictures.value(e); }
@@ -415,6 +468,7 @@ void TForm1::repaintNow(Element e)
     // and above it, then hands the window to the X server: only an element
     // that looks different from its last paint is painted at once. Anything
     // else still pending is painted by the event loop, the same pixels.
+    applyHeld();
     QWidget *w = m_elements.value(e);
     if (w && lookOf(e) != m_painted.value(e))
         w->repaint();
@@ -425,7 +479,9 @@ TForm1::Look TForm1::lookOf(Element e) const
     QWidget *w = m_elements.value(e);
     if (!w)
         return {};
-    return {!w->isHidden(), text(e), m_pictures.value(e), w->geometry()};
+    // What the control itself shows, not what it is yet to be told.
+    const auto *l = qobject_cast<const QLabel *>(w);
+    return {!w->isHidden(), l ? l->text() : QString(), m_pictures.value(e), w->geometry()};
 }
 
 void TForm1::setTrayHint(const QString &hint)
@@ -466,7 +522,12 @@ void TForm1::showBalloon(const QString &text, int timeoutMs)
 
 QWidget *TForm1::messageBox() const { return m_messageBox->box(); }
 
-void TForm1::showMessage(const QString &text) { m_messageBox->show(text); }
+void TForm1::showMessage(const QString &text)
+{
+    // The box runs the event loop: the window shows what it was told first.
+    applyHeld();
+    m_messageBox->show(text);
+}
 
 // ---------------------------------------------------------------- refresh cycle
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -143,6 +144,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildElements();
@@ -156,6 +158,8 @@ private:
     void PopupMenuMainPopUp();
     void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void applyPicture(Element e);
+    void queueApplyHeld();
+    void applyHeld();
     QAction *addItem(QMenu *menu, MenuItem item, const QString &caption, int picture);
     QAction *favoriteItem(int k) const;
     void setTalcaraCaption(bool hidden);
@@ -182,6 +186,17 @@ private:
     };
     Look lookOf(Element e) const;
     QHash<Element, Look> m_painted;
+    // A refresh clears a text and sets it again, hides the moon and shows
+    // it again: each is a repaint of the same pixels once the event loop
+    // runs. What an element is told is held here and handed to it when the
+    // event loop next runs, before a repaint or a message box, or when the
+    // window is shown; a change undone meanwhile never reaches it.
+    struct Held {
+        std::optional<QString> text;
+        std::optional<bool> shown;
+    };
+    QHash<Element, Held> m_held;
+    bool m_applyQueued = false;
     QLabel *ImageBackground = nullptr;
     QHash<MenuItem, QAction *> m_items;
     // Parentless, so that it neither follows the window's enabled state

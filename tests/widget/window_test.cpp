@@ -8,6 +8,7 @@
 #include "widget/form1.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTextDocument>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 
 using namespace nimbora;
 using namespace nimbora::testing;
@@ -313,25 +315,65 @@ protected:
     }
 };
 
+// What the window or any of its children paints, in window coordinates.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+        for (QWidget *w : window->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            auto *w = static_cast<QWidget *>(o);
+            painted += static_cast<QPaintEvent *>(e)->region().translated(w->mapTo(m_window, QPoint(0, 0)));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+std::string rectsOf(const QRegion &region)
+{
+    QStringList rects;
+    for (const QRect &r : region)
+        rects << QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    return rects.join(QStringLiteral(", ")).toStdString();
+}
+
 // A tick paints at once what it changed, so that it shows during the next
-// blocking request, and leaves alone what it did not change.
-TEST_F(Window, ATickPaintsAtOnceOnlyWhatChanged)
+// blocking request. What it did not change (a text cleared and set again,
+// the moon hidden and shown again by every almanac reading) is not painted
+// at all, neither at once nor by the event loop afterwards: the refresh
+// time is all that changes every minute.
+TEST_F(Window, ATickPaintsOnlyWhatChanged)
 {
     QWidget *sky = form->element(Element::ImageNimbora);
     QWidget *skyText = form->element(Element::LabelNimbora);
     QWidget *moon = form->element(Element::ImageHoldFazis);
     QWidget *alert = form->element(Element::ImageAlertHom);
-    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QWidget *temperature = form->element(Element::LabelHom);
+    QWidget *refreshed = form->element(Element::LabelFrissitve);
+    QCoreApplication::sendPostedEvents();
 
     const struct {
         const char *what;
         const char *sky, *temp;
         bool skyPainted;
+        bool temperaturePainted;
     } ticks[] = {
-        {"the same feed", "10", "12", false},
-        {"another sky", "30", "12", true},
-        {"the same again", "30", "12", false},
-        {"another temperature only", "30", "14", false},
+        {"the same feed", "10", "12", false, false},
+        {"another sky", "30", "12", true, false},
+        {"the same again", "30", "12", false, false},
+        {"another temperature only", "30", "14", false, true},
     };
     for (const auto &t : ticks) {
         web.setRoute(FeedPath, {200, {}, feedDocument(t.sky, t.temp)});
@@ -340,14 +382,25 @@ TEST_F(Window, ATickPaintsAtOnceOnlyWhatChanged)
         // No event loop has run: whatever was painted, was painted at once.
         EXPECT_EQ(paints.count[sky] > 0, t.skyPainted) << t.what;
         EXPECT_EQ(paints.count[skyText] > 0, t.skyPainted) << t.what;
-        // A repaint hands the window over with whatever else is pending
-        // (here the moon, hidden and shown again by every almanac reading);
-        // without one, nothing is painted before the event loop runs.
         if (!t.skyPainted) {
             EXPECT_EQ(paints.count[moon], 0) << t.what;
             EXPECT_EQ(paints.count[alert], 0) << t.what;
         }
-        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        PaintedRegion later(form);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(); // what the first round posted
+        // A repaint at once hands the window over with whatever else is
+        // pending (here the new refresh time): the event loop has nothing
+        // left to paint.
+        QRegion expected;
+        if (!t.skyPainted)
+            expected += refreshed->geometry();
+        if (t.temperaturePainted)
+            expected += temperature->geometry();
+        EXPECT_EQ(rectsOf(later.painted), rectsOf(expected)) << t.what;
+        EXPECT_TRUE(moon->isVisible()) << t.what;
+        EXPECT_EQ(static_cast<QLabel *>(temperature)->text(), QString::fromUtf8(t.temp) + QStringLiteral(" \u02D9C"))
+            << t.what;
     }
 }
 
