@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -106,12 +107,25 @@ void TSplashScreen::keyPressEvent(QKeyEvent *event)
 
 void TSplashScreen::paintAtOnce()
 {
+    m_paintedOnScreen = false;
     show();
     QElapsedTimer waited;
     waited.start();
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    repaint();
+    // The window system's first expose of the window is painted and handed
+    // over as it comes; painting it all again would show the same frame.
+    if (!m_paintedOnScreen)
+        repaint();
+}
+
+void TSplashScreen::paintEvent(QPaintEvent *event)
+{
+    // Drawn for the shape (see cutToColourKey) before it is mapped, it is
+    // not on the screen yet.
+    if (windowHandle() && windowHandle()->isExposed())
+        m_paintedOnScreen = true;
+    QWidget::paintEvent(event);
 }
 
 bool TSplashScreen::eventFilter(QObject *watched, QEvent *event)

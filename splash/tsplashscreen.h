@@ -43,6 +43,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -54,6 +55,7 @@ private:
     std::function<void()> m_enableMainWindow;
     QObject *m_pressed = nullptr;
     bool m_placed = false;
+    bool m_paintedOnScreen = false;
 };
 
 } // namespace nimbora

@@ -5,6 +5,7 @@
 #include "splash/tsplashscreen.h"
 #include "xprobe.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -83,10 +84,36 @@ TEST_F(SplashX, TitleAndNoTaskbarEntry)
     EXPECT_FALSE(probe.cardinal(splash.winId(), "_NET_WM_WINDOW_OPACITY").has_value());
 }
 
+// Counts the window's own paints once it is on the screen.
+class OnScreenPaints : public QObject {
+public:
+    explicit OnScreenPaints(QWidget *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && m_window->windowHandle() && m_window->windowHandle()->isExposed())
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// Painted and on the screen before the event loop runs, once: the first
+// expose paints it, and nothing paints the same frame again.
 TEST_F(SplashX, PaintedBeforeTheEventLoopRuns)
 {
+    OnScreenPaints paints(&splash);
     showAndWait();
     ASSERT_TRUE(splash.windowHandle()->isExposed());
+    EXPECT_EQ(paints.count, 1);
     const QImage drawn = splash.grab().toImage();
     const QPoint at = probe.rootPosition(splash.winId());
     const QImage onScreen = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 236, 120).toImage();
