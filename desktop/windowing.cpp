@@ -42,6 +42,7 @@ struct Cells {
     int width = 0;
     int height = 0;
     std::vector<char> kept;
+    char *row(int y) { return kept.data() + size_t(y) * size_t(width); }
     const char *row(int y) const { return kept.data() + size_t(y) * size_t(width); }
 };
 
@@ -53,7 +54,7 @@ Cells keptPixels(const QImage &picture, const std::function<bool(QRgb)> &keep)
     cells.kept.resize(size_t(cells.width) * size_t(cells.height));
     for (int y = 0; y < cells.height; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        char *out = cells.kept.data() + size_t(y) * size_t(cells.width);
+        char *out = cells.row(y);
         for (int x = 0; x < cells.width; ++x)
             out[x] = keep(line[x]) ? 1 : 0;
     }
@@ -69,7 +70,7 @@ Cells logicalCells(const Cells &pixels, qreal dpr)
     Cells cells{int(std::ceil(pixels.width / dpr)), int(std::ceil(pixels.height / dpr)), {}};
     cells.kept.assign(size_t(cells.width) * size_t(cells.height), 0);
     for (int ly = 0; ly < cells.height; ++ly) {
-        char *out = cells.kept.data() + size_t(ly) * size_t(cells.width);
+        char *out = cells.row(ly);
         const int y0 = int(ly * dpr), y1 = std::min(pixels.height, std::max(y0 + 1, int((ly + 1) * dpr)));
         for (int y = y0; y < y1; ++y) {
             const char *in = pixels.row(y);

@@ -17,14 +17,6 @@ struct BlanklessLine {
 
 } // namespace
 
-void normaliseFeedLines(LineList &lines)
-{
-    QString text = LinesToText(lines);
-    text.remove(QLatin1Char('\t'));
-    text.remove(QLatin1Char(' '));
-    TextToLines(lines, text);
-}
-
 void feedLinesFromBytes(const QByteArray &body, LineList &lines) { shapedLinesFromBytes<BlanklessLine>(body, lines); }
 
 void DownloadWeather(Context &ctx, const QString &url)

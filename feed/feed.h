@@ -22,12 +22,9 @@ QString feedAddress(const QString &varos);
 void DownloadWeather(Context &ctx, const QString &url);
 void ParseWeather(Context &ctx);
 
-// Removes every tab and then every space from the lines, through their
-// text form; a line of blanks becomes an empty line.
-void normaliseFeedLines(LineList &lines);
-
-// What LinesFromBytes and then normaliseFeedLines give, in one walk over
-// the body.
+// The body's lines as LinesFromBytes splits them, each without its tabs and
+// spaces; a line of blanks becomes an empty line. One walk over the body
+// gives what the split and then the removal through the text form give.
 void feedLinesFromBytes(const QByteArray &body, LineList &lines);
 
 // WeatherLines, created empty if the start sequence has not made it yet, so

@@ -5,8 +5,8 @@
 #include "common/refreshtimer.h"
 #include "feed/feed.h"
 #include "fuzz/support.h"
-#include "net/textlines.h"
 #include "tests/support/readingworld.h"
+#include "tests/support/stepwisefeed.h"
 
 using namespace nimbora;
 
@@ -27,10 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
             fuzz::fail("a blank survived the normalisation", line);
     }
-    LineList stepwise;
-    LinesFromBytes(body, stepwise);
-    normaliseFeedLines(stepwise);
-    if (stepwise != lines)
+    if (testing::stepwiseFeedLines(body) != lines)
         fuzz::fail("feed lines differ from the split and the normalisation");
     try {
         ParseWeather(world.ctx);

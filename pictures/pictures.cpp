@@ -32,9 +32,6 @@ namespace {
 
 const QString root = QStringLiteral(":/pictures/");
 
-// Every picture is a PNG. Named as such and with detection off, the reader
-// takes Qt's own PNG decoder at once; asking for a format by content would
-// load every image-format plugin (GIF, ICO, JPEG, SVG...) to probe the file.
 // The pictures are built into the program, 2.7 MB in all, and read from
 // where the program is mapped. Every read page brings the 64 KB around it
 // into the program's resident memory (the kernel maps neighbouring pages of
@@ -82,6 +79,9 @@ void letPictureBytesGo()
         madvise(reinterpret_cast<void *>(b.first), b.end - b.first, MADV_DONTNEED);
 }
 
+// Every picture is a PNG. Named as such and with detection off, the reader
+// takes Qt's own PNG decoder at once; asking for a format by content would
+// load every image-format plugin (GIF, ICO, JPEG, SVG...) to probe the file.
 QPixmap readPng(const QString &path)
 {
     QImageReader reader(path, QByteArrayLiteral("png"));

@@ -24,7 +24,7 @@ const QByteArray FeedDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                 "  </channel>\r\n"
                                 "</rss>\r\n";
 
-struct Reader : nimbora::testing::ReadingWorld { };
+using Reader = nimbora::testing::ReadingWorld;
 
 void readFeedDocument(benchmark::State &s)
 {

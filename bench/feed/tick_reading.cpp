@@ -34,7 +34,7 @@ const char *const PageFile = "/month-page.html";
 const char *const GrownPageFile = "/month-page-100k.html";
 const char *const FeedFile = "/feed.xml";
 
-struct Reader : nimbora::testing::ReadingWorld { };
+using Reader = nimbora::testing::ReadingWorld;
 
 [[gnu::noinline]] void readMonthPageOnce(Reader &r, const QByteArray &body)
 {

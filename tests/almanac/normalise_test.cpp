@@ -3,6 +3,7 @@
 #include "tests/feed/printers.h"
 
 #include "net/textlines.h"
+#include "tests/support/randommix.h"
 #include "tests/support/stepwisealmanac.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,7 @@ QByteArray randomPage(std::mt19937 &random)
 {
     static const QByteArray pieces[] = {
         ">", "<b", "\r", "\n", "\r\n", "\t", " ", "\xF5", "\xD5", "a", "x>", QByteArray(1, '\0'), "\xA0"};
-    std::uniform_int_distribution<int> length(0, 24);
-    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
-    QByteArray page;
-    for (int n = length(random); n > 0; --n)
-        page += pieces[pick(random)];
-    return page;
+    return nimbora::testing::randomMix(random, pieces, 24);
 }
 
 TEST(AlmanacAddress, MonthWithoutLeadingZeroThenAnchor)

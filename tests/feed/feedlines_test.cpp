@@ -1,24 +1,18 @@
 // The feed body to its lines in one walk, against the split followed by
 // the normalisation of the text form that it stands for.
 #include "feed/feed.h"
-#include "net/textlines.h"
 #include "tests/feed/printers.h"
+#include "tests/support/randommix.h"
+#include "tests/support/stepwisefeed.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace nimbora;
+using nimbora::testing::stepwiseFeedLines;
 
 namespace {
-
-LineList stepwiseLines(const QByteArray &body)
-{
-    LineList lines;
-    LinesFromBytes(body, lines);
-    normaliseFeedLines(lines);
-    return lines;
-}
 
 LineList feedLines(const QByteArray &body)
 {
@@ -39,7 +33,7 @@ class FeedLinesTest : public ::testing::TestWithParam<FeedLinesCase> { };
 TEST_P(FeedLinesTest, BodyBecomesLinesWithoutBlanks)
 {
     EXPECT_EQ(feedLines(GetParam().body), GetParam().lines);
-    EXPECT_EQ(stepwiseLines(GetParam().body), GetParam().lines);
+    EXPECT_EQ(stepwiseFeedLines(GetParam().body), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,15 +59,12 @@ TEST(FeedLines, SameAsSplittingAndNormalisingForEveryMix)
 {
     static const QByteArray pieces[] = {"\r", "\n", "\r\n", "\t", " ", "a", ">", "\xF5", "\xA0", QByteArray(1, '\0')};
     std::mt19937 random(1250);
-    std::uniform_int_distribution<int> length(0, 20);
-    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
     for (int i = 0; i < 20000; ++i) {
-        QByteArray body;
-        for (int n = length(random); n > 0; --n)
-            body += pieces[pick(random)];
+        const QByteArray body = nimbora::testing::randomMix(random, pieces, 20);
         // Also behind each byte-order mark, so the decodings take part.
         for (const QByteArray &marked : {body, "\xEF\xBB\xBF" + body, "\xFF\xFE" + body, "\xFE\xFF" + body})
-            ASSERT_EQ(feedLines(marked), stepwiseLines(marked)) << "case " << i << ": " << marked.toHex().toStdString();
+            ASSERT_EQ(feedLines(marked), stepwiseFeedLines(marked))
+                << "case " << i << ": " << marked.toHex().toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "common/convert.h"
 #include "common/errors.h"
 #include "tests/support/readingworld.h"
+#include "tests/support/stepwisefeed.h"
 #include "feed/feed.h"
 
 #include "tests/feed/printers.h"
@@ -270,7 +271,7 @@ struct FeedFixture : ::testing::Test, nimbora::testing::ReadingWorld {
     void load(const QStringList &document)
     {
         *state.WeatherLines = document;
-        normaliseFeedLines(*state.WeatherLines);
+        nimbora::testing::normaliseFeedLines(*state.WeatherLines);
     }
 };
 

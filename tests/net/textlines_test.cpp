@@ -1,10 +1,12 @@
 #include "net/textlines.h"
+#include "tests/support/randommix.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace nimbora;
+using nimbora::testing::randomMix;
 
 namespace {
 
@@ -77,12 +79,8 @@ TEST(TextToLines, SameAsSplittingCharacterByCharacterForEveryMix)
 {
     std::mt19937 random(99);
     const QString pieces[] = {"\r", "\n", "\r\n", "\n\r", "a", "b", ">", QString(QChar(0)), QString(QChar(0x20AC))};
-    std::uniform_int_distribution<int> length(0, 20);
-    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
     for (int i = 0; i < 20000; ++i) {
-        QString text;
-        for (int n = length(random); n > 0; --n)
-            text += pieces[pick(random)];
+        const QString text = randomMix(random, pieces, 20);
         ASSERT_EQ(linesOfText(text), simpleSplit(text)) << "case " << i;
     }
 }
@@ -151,12 +149,8 @@ TEST(LinesFromBytes, SameAsSplittingTheDecodedTextForEveryMix)
 {
     std::mt19937 random(1250);
     const QByteArray pieces[] = {"\r", "\n", "\r\n", "\n\r", "a", " ", "\xF5", "\x80", QByteArray(1, '\0')};
-    std::uniform_int_distribution<int> length(0, 20);
-    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
     for (int i = 0; i < 20000; ++i) {
-        QByteArray bytes;
-        for (int n = length(random); n > 0; --n)
-            bytes += pieces[pick(random)];
+        const QByteArray bytes = randomMix(random, pieces, 20);
         // Also behind each byte-order mark, so the decodings take part.
         for (const QByteArray &body : {bytes, "\xEF\xBB\xBF" + bytes, "\xFF\xFE" + bytes, "\xFE\xFF" + bytes})
             ASSERT_EQ(linesOf(body), simpleSplit(decodeBody(body))) << "case " << i;

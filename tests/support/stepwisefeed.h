@@ -1,0 +1,29 @@
+#pragma once
+// The feed's reading as first written: split, then every tab and every
+// space removed through the text form. The single walk the widget uses must
+// give the same for every input (the tests and the fuzz target compare
+// against it).
+#include "net/textlines.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace nimbora::testing {
+
+inline void normaliseFeedLines(LineList &lines)
+{
+    QString text = LinesToText(lines);
+    text.remove(QLatin1Char('\t'));
+    text.remove(QLatin1Char(' '));
+    TextToLines(lines, text);
+}
+
+inline LineList stepwiseFeedLines(const QByteArray &body)
+{
+    LineList lines;
+    LinesFromBytes(body, lines);
+    normaliseFeedLines(lines);
+    return lines;
+}
+
+} // namespace nimbora::testing
