@@ -39,7 +39,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     // The libraries Qt opens for itself are in; libcurl's two dozen are
-    // opened beside the building of the windows, not before it.
+    // opened beside the building of the windows, not before it, and after
+    // the threads the toolkit starts along the way (see there).
+    Program::startToolkitThreads();
     loadCurlAhead();
     app.setQuitOnLastWindowClosed(false);
     setCommandLine(app.arguments());

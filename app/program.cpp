@@ -6,6 +6,7 @@
 #include "splash/tsplashscreen.h"
 #include "widget/form1.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QThreadPool>
 #include <QTimer>
@@ -17,19 +18,38 @@
 namespace nimbora {
 
 Program::Program(const Services &services)
-    : m_splash(std::make_unique<TSplashScreen>())
-    , m_form(std::make_unique<TForm1>(services.platform, services.clock, services.transport, services.store,
-                                      m_splash.get()))
+    : m_services(services)
+    , m_splash(std::make_unique<TSplashScreen>())
 {
+    startToolkitThreads();
+}
+
+void Program::startToolkitThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
     // Qt's raster painter hands the drawing of a tall picture (ours are 120
     // lines high) to the global thread pool, whose idle workers would end
     // 30 s later: a wake-up between two refreshes of a widget that is
     // otherwise asleep. Kept, the workers sleep until the next repaint.
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    pool->setExpiryTimeout(-1);
     // It splits such a picture in two and waits for both halves, so a
     // second worker gains nothing on a picture this small, yet keeps a
     // stack and a heap arena of its own all day.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    pool->setMaxThreadCount(1);
+    // Its worker for the pictures of the start, and the accessibility
+    // bridge's thread for the session bus, which the first control brings
+    // up: both now, before libcurl's libraries are loaded beside the
+    // start. No thread can begin while another thread is loading
+    // libraries (the loader holds its lock throughout, 10 ms and more when
+    // they come from the disk), so either would stall the start there.
+    pool->start([] {});
+    QAccessible::isActive();
+}
+
+void Program::createForm()
+{
+    m_form = std::make_unique<TForm1>(m_services.platform, m_services.clock, m_services.transport, m_services.store,
+                                      m_splash.get());
     m_splash->setMainWindow(m_form.get());
     m_form->setDialogOpeners([this] { places().open(); }, [this] { options().open(); });
 }
@@ -95,6 +115,7 @@ void Program::start()
 {
     m_splash->show();
     m_splash->paintAtOnce(); // the event loop does not run until the start has ended
+    createForm();
     m_form->start();
     m_splash->hide();
     new AfterFirstFrame(m_form.get(), [this] {

@@ -1,6 +1,7 @@
 #pragma once
 // The composition root: the about screen and the main window, created in
-// that order and wired together, and the two dialogs, each built when it is
+// that order (the main window once the about screen shows, as the start
+// sequence's splash) and wired together, and the two dialogs, each built when it is
 // first opened (a widget that runs all day seldom opens them) and kept from
 // then on. The program entry and the tests of the whole widget build it the
 // same way.
@@ -29,19 +30,29 @@ public:
     };
 
     explicit Program(const Services &services);
+
     ~Program();
 
-    // Shows the about screen as the splash, runs the start sequence, hides
-    // the splash and shows the widget.
+    // Threads the toolkit starts in the course of the start anyway, started
+    // at once; see the definition. The constructor calls it too.
+    static void startToolkitThreads();
+
+    // Shows and paints the about screen as the splash, creates the main
+    // window, whose creation runs the start sequence, hides the splash and
+    // shows the widget.
     void start();
 
     TSplashScreen &splash() { return *m_splash; }
+    // The main window exists from start() on.
     TForm1 &form() { return *m_form; }
     // Each builds its dialog if it is not built yet.
     TOptions &options();
     Tvarosok &places();
 
 private:
+    void createForm();
+
+    Services m_services;
     std::unique_ptr<TSplashScreen> m_splash;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TOptions> m_options;

@@ -1,9 +1,14 @@
 #include "singleinstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <thread>
 
 namespace nimbora {
@@ -14,33 +19,42 @@ QString widgetLockPath(const QString &settingsFilePath)
     return settings.dir().filePath(settings.completeBaseName() + QStringLiteral(".lock"));
 }
 
+WidgetLock::~WidgetLock() { ::close(m_fd); }
+
 StartClaim claimWidget(const QString &lockPath, const RunningWidget &running, std::chrono::milliseconds patience)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + patience;
     StartClaim claim;
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    // The widget holds it for hours: only a holder that no longer runs
-    // leaves a stale lock, never its age.
-    lock->setStaleLockTime(std::chrono::milliseconds::zero());
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     for (;;) {
         if (const unsigned long window = running.find()) {
             running.bringForward(window);
+            if (fd >= 0)
+                ::close(fd);
             return claim;
         }
-        if (lock->tryLock()) {
-            claim.becomeWidget = true;
-            claim.lock = std::move(lock);
-            return claim;
-        }
-        if (lock->error() != QLockFile::LockFailedError) {
+        if (fd < 0) {
             // No lock can be taken here; the search above found nothing.
             claim.becomeWidget = true;
             return claim;
         }
-        if (Clock::now() >= deadline)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            claim.becomeWidget = true;
+            claim.lock = std::make_unique<WidgetLock>(fd);
             return claim;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A file system that takes no locks: the search alone decides.
+            ::close(fd);
+            claim.becomeWidget = true;
+            return claim;
+        }
+        if (Clock::now() >= deadline) {
+            ::close(fd);
+            return claim;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

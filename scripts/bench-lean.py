@@ -17,11 +17,13 @@ BARE = [os.path.join(build, "bench/lean/bench_lean_bare")]
 CURLTICK = os.path.join(build, "bench/lean/bench_lean_curltick")
 
 # Start-up and idle timeline of one long run, seconds after exec. The
-# widget's refresh timer runs from its construction, so its first tick
-# falls about 60 s in; the wake-up window lies between that tick and the
-# next, 3 s after the first.
+# widget's refresh timer runs from its construction, so its ticks fall
+# about 60 s apart from 60 s in; each tick is measured in a window from
+# 10 s before to 15 s after it. The wake-up window lies between the first
+# tick and the second, 3 s after the first.
 MEMORY_AT = 20
-CPU_FROM, CPU_TO = 50, 75
+TICKS = int(os.environ.get("NIMBORA_BENCH_TICKS", "3"))
+TICK_BEFORE, TICK_AFTER = 10, 15
 WAKE_FROM, WAKE_TO = 63, 93
 
 
@@ -106,56 +108,64 @@ def sleep_until(t0, at):
 
 
 def long_run():
-    """Both programs side by side on the same display."""
+    """Both programs side by side on the same display, and libcurl alone
+    at the widget's pace: its five requests at start, then once a minute,
+    on caches gone cold as the widget's are."""
     with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
         t0 = time.monotonic()
         procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
-        # libcurl alone at the widget's cadence: its five requests at start,
-        # then once more a minute later, on caches gone cold as the widget's.
-        cold = subprocess.Popen(curltick_cmd(1, 60), stdout=subprocess.PIPE, text=True)
+        cold = subprocess.Popen(curltick_cmd(TICKS, 60), stdout=subprocess.PIPE, text=True)
         try:
             out = {k: {} for k in procs}
             sleep_until(t0, MEMORY_AT)
             for k, p in procs.items():
                 out[k]["dirty"] = smaps_kb(p.pid, "Private_Dirty")
                 out[k]["rss"] = status_kb(p.pid, "VmRSS")
-            sleep_until(t0, CPU_FROM)
-            before = {k: cpu_ns(p.pid) for k, p in procs.items()}
-            sleep_until(t0, CPU_TO)
-            for k, p in procs.items():
-                out[k]["cpu"] = (cpu_ns(p.pid) - before[k]) / 1e6
-            # Wake-ups: voluntary context switches of every thread, sampled
-            # often so that a thread ending inside the window still counts
-            # with its last reading; a thread born inside counts from 0. A
-            # thread that ends woke up to do so, which its count never shows.
-            sleep_until(t0, WAKE_FROM)
-            first = {k: switches(p.pid) for k, p in procs.items()}
-            last = {k: dict(v) for k, v in first.items()}
-            born = {k: 0 for k in procs}
-            ended = {k: set() for k in procs}
-            while time.monotonic() < t0 + WAKE_TO:
-                for k, p in procs.items():
-                    now = switches(p.pid)
-                    ended[k] |= set(last[k]) - set(now)
-                    for tid, n in now.items():
-                        if tid not in first[k] and tid not in last[k]:
-                            born[k] += 1
-                            first[k][tid] = 0
-                        last[k][tid] = n
-                time.sleep(0.05)
-            for k in procs:
-                out[k]["wakeups"] = sum(last[k][t] - first[k].get(t, 0) for t in last[k]) + len(ended[k])
-                out[k]["born"] = born[k]
-                out[k]["ended"] = len(ended[k])
+            out["widget"]["ticks"], out["curl_paced"] = [], []
+            for n in range(1, TICKS + 1):
+                at = 60 * n
+                sleep_until(t0, at - TICK_BEFORE)
+                before = cpu_ns(procs["widget"].pid), cpu_ns(cold.pid)
+                sleep_until(t0, at + TICK_AFTER)
+                out["widget"]["ticks"].append((cpu_ns(procs["widget"].pid) - before[0]) / 1e6)
+                out["curl_paced"].append((cpu_ns(cold.pid) - before[1]) / 1e6)
+                if n == 1:
+                    wake_up_count(procs, t0, out)
             for k, p in procs.items():
                 out[k]["dirty_later"] = smaps_kb(p.pid, "Private_Dirty")
-            out["curl_cold"] = float(cold.communicate(timeout=30)[0])
+            cold.communicate(timeout=30)
             return out
         finally:
             for p in procs.values():
                 stop(p)
             if cold.poll() is None:
                 stop(cold)
+
+
+def wake_up_count(procs, t0, out):
+    """Voluntary context switches of every thread between two ticks,
+    sampled often so that a thread ending inside the window still counts
+    with its last reading; a thread born inside counts from 0. A thread
+    that ends woke up to do so, which its count never shows."""
+    sleep_until(t0, WAKE_FROM)
+    first = {k: switches(p.pid) for k, p in procs.items()}
+    last = {k: dict(v) for k, v in first.items()}
+    born = {k: 0 for k in procs}
+    ended = {k: set() for k in procs}
+    while time.monotonic() < t0 + WAKE_TO:
+        for k, p in procs.items():
+            now = switches(p.pid)
+            ended[k] |= set(last[k]) - set(now)
+            for tid, n in now.items():
+                if tid not in first[k] and tid not in last[k]:
+                    born[k] += 1
+                    first[k][tid] = 0
+                last[k][tid] = n
+        time.sleep(0.05)
+    for k in procs:
+        out[k]["wakeups"] = sum(last[k][t] - first[k].get(t, 0) for t in last[k]) + len(ended[k])
+        out[k]["born"] = born[k]
+        out[k]["ended"] = len(ended[k])
 
 
 def curltick_cmd(ticks, pause_s=0):
@@ -188,10 +198,20 @@ def main():
     def med(k, f):
         return statistics.median(r[k][f] for r in longs)
 
+    # The first tick of a run, and every later one (a widget runs all day:
+    # the later ticks are what it costs from then on), each against libcurl
+    # alone doing the same five requests at the same moment.
+    first_w = statistics.median(r["widget"]["ticks"][0] for r in longs)
+    first_c = statistics.median(r["curl_paced"][0] for r in longs)
+    later_w = statistics.median(t for r in longs for t in r["widget"]["ticks"][1:])
+    later_c = statistics.median(t for r in longs for t in r["curl_paced"][1:])
+    later_pairs = statistics.median(w / c for r in longs for w, c in zip(r["widget"]["ticks"][1:], r["curl_paced"][1:]))
+    back_to_back = statistics.median(curl)
+
     rows = [
         ("Private_Dirty 20 s after start", f"{med('widget', 'dirty') / 1024:.1f} MB",
          f"{med('bare', 'dirty') / 1024:.1f} MB", f"{med('widget', 'dirty') / med('bare', 'dirty'):.2f}x"),
-        ("Private_Dirty after the first tick (about 93 s)", f"{med('widget', 'dirty_later') / 1024:.1f} MB",
+        (f"Private_Dirty after {TICKS} ticks", f"{med('widget', 'dirty_later') / 1024:.1f} MB",
          f"{med('bare', 'dirty_later') / 1024:.1f} MB",
          f"{med('widget', 'dirty_later') / med('bare', 'dirty_later'):.2f}x"),
         ("RSS 20 s after start", f"{med('widget', 'rss') / 1024:.1f} MB",
@@ -202,12 +222,14 @@ def main():
         ("wake-ups in 30 s between two ticks (threads born/ended)",
          f"{med('widget', 'wakeups'):.0f} ({med('widget', 'born'):.0f}/{med('widget', 'ended'):.0f})",
          f"{med('bare', 'wakeups'):.0f} ({med('bare', 'born'):.0f}/{med('bare', 'ended'):.0f})", "-"),
-        ("CPU per tick (widget: 25 s holding one tick; baseline: libcurl alone, same 5 requests back to back)",
-         f"{med('widget', 'cpu'):.1f} ms", f"{statistics.median(curl):.1f} ms",
-         f"{med('widget', 'cpu') / statistics.median(curl):.1f}x"),
-        ("CPU per tick (baseline: libcurl alone, same 5 requests a minute after the last, side by side)",
-         f"{med('widget', 'cpu'):.1f} ms", f"{statistics.median(r['curl_cold'] for r in longs):.1f} ms",
-         f"{med('widget', 'cpu') / statistics.median(r['curl_cold'] for r in longs):.1f}x"),
+        ("CPU of the first tick (baseline: libcurl alone, same 5 requests back to back)", f"{first_w:.1f} ms",
+         f"{back_to_back:.1f} ms", f"{first_w / back_to_back:.1f}x"),
+        ("CPU of the first tick (baseline: libcurl alone at the same moment, a minute after its last)",
+         f"{first_w:.1f} ms", f"{first_c:.1f} ms", f"{first_w / first_c:.1f}x"),
+        (f"CPU per later tick, {len(longs) * (TICKS - 1)} ticks (baseline: libcurl alone back to back)",
+         f"{later_w:.1f} ms", f"{back_to_back:.1f} ms", f"{later_w / back_to_back:.1f}x"),
+        ("CPU per later tick (baseline: libcurl alone at the same moment; median of the ratios)",
+         f"{later_w:.1f} ms", f"{later_c:.1f} ms", f"{later_pairs:.1f}x"),
     ]
     print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
     print("| figure | widget | bare Qt | ratio |")

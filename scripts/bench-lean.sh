@@ -2,11 +2,13 @@
 # The widget's memory, start-up and idle cost against a bare Qt 6 Widgets
 # program (bench/lean/bare.cpp), both under Xvfb + openbox + trayer and
 # against the sample data server, measured in one run. Prints a table of
-# medians and ratios. A benchmark, not a test: it takes RUNS x 95 s.
+# medians and ratios. A benchmark, not a test: it takes RUNS x (60 x TICKS
+# + 20) s.
 #
 #   scripts/bench-lean.sh [RUNS (default 3)] [START-UPS (default 7)]
 #
-# NIMBORA_BENCH_WIDGET names another widget binary (e.g. an older build).
+# NIMBORA_BENCH_WIDGET names another widget binary (e.g. an older build);
+# NIMBORA_BENCH_TICKS the ticks each run measures (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
