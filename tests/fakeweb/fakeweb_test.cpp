@@ -17,33 +17,57 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// A raw client connection that has sent its request and reads the answer
+// as it comes.
+class Peer {
+public:
+    Peer(quint16 port, const QByteArray &request)
+        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_sent = ::connect(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+              && ::send(m_fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size();
+    }
+    ~Peer() { ::close(m_fd); }
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+    // Reads until what came so far ends with `ending` (empty: until the
+    // server closes); false when the server closed first or the bound passed.
+    bool readUntil(const QByteArray &ending, int boundMs)
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+        while (m_sent && (ending.isEmpty() || !received.endsWith(ending))) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd p{m_fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+                return false;
+            char buf[4096];
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                return ending.isEmpty();
+            received.append(buf, n);
+        }
+        return m_sent;
+    }
+
+    QByteArray received;
+
+private:
+    int m_fd;
+    bool m_sent = false;
+};
+
 // One raw exchange: send the request, read until the server closes (or
 // the bound passes).
 QByteArray exchange(quint16 port, const QByteArray &request, int boundMs = 3000)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QByteArray answer;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
-        && ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd p{fd, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
-                break;
-            char buf[4096];
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            answer.append(buf, n);
-        }
-    }
-    ::close(fd);
-    return answer;
+    Peer peer(port, request);
+    peer.readUntil(QByteArray(), boundMs);
+    return peer.received;
 }
 
 class FakeWebTest : public ::testing::Test {
@@ -136,8 +160,9 @@ TEST_F(FakeWebTest, StopEndsPromptlyWithStalledAndWaitingPeers)
     slow.delayMs = 60000;
     web.setRoute("/slow", slow);
 
-    auto first = std::async(std::launch::async,
-                            [&] { return exchange(web.port(), "GET /stall HTTP/1.1\r\n\r\n", 20000); });
+    // The stalled answer is under way before the server stops.
+    Peer first(web.port(), "GET /stall HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(first.readUntil("\r\n\r\n0123", 5000)) << first.received.constData();
     auto second = std::async(std::launch::async,
                              [&] { return exchange(web.port(), "GET /slow HTTP/1.1\r\n\r\n", 20000); });
     // A peer that never finishes its request.
@@ -149,7 +174,8 @@ TEST_F(FakeWebTest, StopEndsPromptlyWithStalledAndWaitingPeers)
     const auto start = Clock::now();
     web.stop();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
-    EXPECT_TRUE(first.get().endsWith("\r\n\r\n0123"));
+    EXPECT_TRUE(first.readUntil(QByteArray(), 1000)) << "the stalled peer was not let go";
+    EXPECT_TRUE(first.received.endsWith("\r\n\r\n0123"));
     EXPECT_TRUE(second.get().isEmpty());
     EXPECT_TRUE(third.get().isEmpty());
     EXPECT_EQ(web.port(), 0);
