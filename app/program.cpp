@@ -26,6 +26,10 @@ Program::Program(const Services &services)
 
 void Program::startToolkitThreads()
 {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
     QThreadPool *pool = QThreadPool::globalInstance();
     // Qt's raster painter hands the drawing of a tall picture (ours are 120
     // lines high) to the global thread pool, whose idle workers would end

@@ -1,9 +1,9 @@
 #pragma once
 // The composition root: the about screen and the main window, created in
 // that order (the main window once the about screen shows, as the start
-// sequence's splash) and wired together, and the two dialogs, each built when it is
-// first opened (a widget that runs all day seldom opens them) and kept from
-// then on. The program entry and the tests of the whole widget build it the
+// sequence's splash) and wired together, and the two dialogs, each built
+// when it is first opened (a widget that runs all day seldom opens them)
+// and kept from then on. The program entry and the tests of the whole widget build it the
 // same way.
 #include <memory>
 
@@ -34,7 +34,8 @@ public:
     ~Program();
 
     // Threads the toolkit starts in the course of the start anyway, started
-    // at once; see the definition. The constructor calls it too.
+    // at once; see the definition. Once per process: the program entry calls
+    // it early, the constructor for every other composition.
     static void startToolkitThreads();
 
     // Shows and paints the about screen as the splash, creates the main

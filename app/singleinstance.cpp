@@ -28,33 +28,30 @@ StartClaim claimWidget(const QString &lockPath, const RunningWidget &running, st
     StartClaim claim;
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
     const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Closed, and so let go, on every way out but the one that keeps it.
+    auto lock = fd >= 0 ? std::make_unique<WidgetLock>(fd) : nullptr;
     for (;;) {
         if (const unsigned long window = running.find()) {
             running.bringForward(window);
-            if (fd >= 0)
-                ::close(fd);
             return claim;
         }
-        if (fd < 0) {
+        if (!lock) {
             // No lock can be taken here; the search above found nothing.
             claim.becomeWidget = true;
             return claim;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             claim.becomeWidget = true;
-            claim.lock = std::make_unique<WidgetLock>(fd);
+            claim.lock = std::move(lock);
             return claim;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             // A file system that takes no locks: the search alone decides.
-            ::close(fd);
             claim.becomeWidget = true;
             return claim;
         }
-        if (Clock::now() >= deadline) {
-            ::close(fd);
+        if (Clock::now() >= deadline)
             return claim;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

@@ -19,12 +19,13 @@ CURLTICK = os.path.join(build, "bench/lean/bench_lean_curltick")
 # Start-up and idle timeline of one long run, seconds after exec. The
 # widget's refresh timer runs from its construction, so its ticks fall
 # about 60 s apart from 60 s in; each tick is measured in a window from
-# 10 s before to 15 s after it. The wake-up window lies between the first
-# tick and the second, 3 s after the first.
+# 10 s before to 15 s after it. The 30 s wake-up window lies between the
+# first tick's window and the second's. At least two ticks: the first is
+# reported apart from the later ones.
 MEMORY_AT = 20
-TICKS = int(os.environ.get("NIMBORA_BENCH_TICKS", "3"))
+TICKS = max(2, int(os.environ.get("NIMBORA_BENCH_TICKS", "3")))
 TICK_BEFORE, TICK_AFTER = 10, 15
-WAKE_FROM, WAKE_TO = 63, 93
+WAKE_FROM, WAKE_TO = 78, 108
 
 
 def launch(cmd, home, mark=None):
