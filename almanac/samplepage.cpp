@@ -145,7 +145,15 @@ QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &optio
     const int year = today.year();
     const int month = today.month();
     const QString monthName = QString::fromUtf8(MonthNames[month - 1]);
-    const QMap<int, PhaseDay> phases = phaseDays(year, month);
+    QMap<int, PhaseDay> phases = phaseDays(year, month);
+    if (options.phaseToday && !phases.isEmpty() && !phases.contains(today.day())) {
+        auto nearest = phases.cbegin();
+        for (auto it = phases.cbegin(); it != phases.cend(); ++it) {
+            if (std::abs(it.key() - today.day()) < std::abs(nearest.key() - today.day()))
+                nearest = it;
+        }
+        phases.insert(today.day(), nearest.value());
+    }
 
     PageWriter w(options.lfOnly);
     w.line(QStringLiteral("<!DOCTYPE html>"));

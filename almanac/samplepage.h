@@ -11,6 +11,9 @@ struct AlmanacPageOptions {
     bool withDayLine = true;  // today's calendar cell
     bool withMarker = true;   // today's data block marker
     int linesAfterMarker = 3; // sun line, line between, moon line
+    // Today's cell carries the month's nearest quarter phase when it has
+    // none of its own, so that the moon's picture shows whatever the day.
+    bool phaseToday = false;
 };
 
 QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &options = {});

@@ -15,7 +15,12 @@ int main(int argc, char **argv)
 {
     quint16 port = 0;
     int delayMs = 0;
+    bool phaseToday = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--moon-phase-today") == 0) {
+            phaseToday = true;
+            continue;
+        }
         const bool isPort = std::strcmp(argv[i], "--port") == 0;
         const bool isDelay = std::strcmp(argv[i], "--delay-ms") == 0;
         if ((isPort || isDelay) && i + 1 < argc) {
@@ -30,8 +35,9 @@ int main(int argc, char **argv)
             else
                 delayMs = int(value);
         } else {
-            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS]\n"
-                                 "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n");
+            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS] [--moon-phase-today]\n"
+                                 "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n"
+                                 "--moon-phase-today: today shows a moon phase whatever the date.\n");
             return 2;
         }
     }
@@ -46,7 +52,7 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     nimbora::testing::FakeWeb web;
-    nimbora::testing::serveSampleData(web, delayMs);
+    nimbora::testing::serveSampleData(web, delayMs, phaseToday);
     if (!web.start(port)) {
         std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      std::strerror(errno));

@@ -68,18 +68,19 @@ bool hasAlmanacSample()
 #endif
 }
 
-QByteArray sampleAlmanacPage(const QDate &today)
+QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday)
 {
 #ifdef NIMBORA_HAVE_ALMANAC_SAMPLE
-    return almanacSamplePage(today);
+    return almanacSamplePage(today, {.phaseToday = phaseToday});
 #else
+    Q_UNUSED(phaseToday);
     return "<html>\r\n<head><title>Nap- \xC3\xA9s holdkelte</title></head>\r\n<body>\r\n"
            "<p>"
          + today.toString(Qt::ISODate).toUtf8() + "</p>\r\n</body>\r\n</html>\r\n";
 #endif
 }
 
-void serveSampleData(FakeWeb &web, int delayMs)
+void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday)
 {
     web.setHandler(SampleFeedPath, [delayMs](const LoggedRequest &request) {
         FakeResponse response;
@@ -89,11 +90,11 @@ void serveSampleData(FakeWeb &web, int delayMs)
         response.body = sampleFeedDocument(place);
         return response;
     });
-    web.setHandler(SampleAlmanacPath, [delayMs](const LoggedRequest &) {
+    web.setHandler(SampleAlmanacPath, [delayMs, phaseToday](const LoggedRequest &) {
         FakeResponse response;
         response.delayMs = delayMs;
         response.contentType = "text/html; charset=utf-8";
-        response.body = sampleAlmanacPage(QDate::currentDate());
+        response.body = sampleAlmanacPage(QDate::currentDate(), phaseToday);
         return response;
     });
 }

@@ -25,12 +25,13 @@ SampleWeather sampleWeatherFor(const QString &place);
 QByteArray sampleFeedDocument(const QString &place);
 
 // The almanac page for the day, or a short stand-in page when the almanac
-// sample is not part of the build (hasAlmanacSample()).
-QByteArray sampleAlmanacPage(const QDate &today);
+// sample is not part of the build (hasAlmanacSample()). With phaseToday the
+// day shows a moon phase whatever the date (see AlmanacPageOptions).
+QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday = false);
 bool hasAlmanacSample();
 
 // Routes the feed path (place from its "varos" field) and the almanac path;
 // every answer waits delayMs first.
-void serveSampleData(FakeWeb &web, int delayMs = 0);
+void serveSampleData(FakeWeb &web, int delayMs = 0, bool phaseToday = false);
 
 } // namespace nimbora::testing

@@ -35,6 +35,21 @@ TEST_F(SampleFixture, PageLooksLikeTheRealOne)
     EXPECT_FALSE(almanacSamplePage(QDate(2024, 3, 25), {.lfOnly = true}).contains('\r'));
 }
 
+// The demo's accessibility test needs the moon on any day: with the option
+// a day without a phase of its own shows the month's nearest one, and a
+// phase day keeps its own.
+TEST_F(SampleFixture, PhaseTodayShowsTheMoonOnAnyDay)
+{
+    const QDate plain(2026, 12, 17), phaseDay(2026, 12, 16);
+    read(plain);
+    EXPECT_FALSE(display.isShown(Element::ImageHoldFazis));
+    read(plain, {.phaseToday = true});
+    EXPECT_TRUE(display.isShown(Element::ImageHoldFazis));
+    EXPECT_TRUE(display.hint(Element::ImageHoldFazis).contains(QStringLiteral("Első negyed")))
+        << display.hint(Element::ImageHoldFazis).toStdString();
+    EXPECT_EQ(almanacSamplePage(phaseDay, {.phaseToday = true}), almanacSamplePage(phaseDay));
+}
+
 // Every day of a (leap) year reads without error, with times that look like
 // times, and the phases come round in their order.
 TEST_F(SampleFixture, EveryDayReads)

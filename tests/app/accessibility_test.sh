@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 names() { timeout 60 /usr/bin/python3 "$here/accessible_names.py" "$@" || fail "$1"; }
 
 source "$here/../../scripts/fakeweb-env.sh"
-start_fakeweb "$fakeweb" || exit 1
+# The moon's picture shows only on a day of a quarter phase.
+start_fakeweb "$fakeweb" --moon-phase-today || exit 1
 web=$FAKEWEB_PID
 app=
 trap 'kill $app $web 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT

@@ -42,14 +42,14 @@ struct MainWindowWorld {
     CurlTransport transport;
     std::unique_ptr<Program> program;
 
-    // Serves the given feed and today's almanac page.
+    // Serves the given feed and the almanac page of the clock's day.
     void start(const QByteArray &feed)
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(web.start());
         web.installAsProxy();
         web.setRoute(FeedPath, {200, {}, feed});
-        web.setRoute(AlmanacPath, {200, {}, almanacSamplePage(QDate::currentDate())});
+        web.setRoute(AlmanacPath, {200, {}, almanacSamplePage(clock.now().date())});
         setCommandLine({QStringLiteral("nimbora")});
         setErrorReporter([this](const QString &m) { errors.append(m); });
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Nimbora2.conf")));

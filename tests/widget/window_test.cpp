@@ -30,6 +30,9 @@ class Window : public ::testing::Test, protected MainWindowWorld {
 protected:
     void SetUp() override
     {
+        // A day of a quarter phase, so that the moon's picture shows: every
+        // almanac reading hides it and shows it again.
+        clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
         start(feedDocument("10", "12"));
         createProgram();
         form = &program->form();
