@@ -325,7 +325,7 @@ void TForm1::buildMenu()
 void TForm1::buildTray()
 {
     TrayIcon = new QSystemTrayIcon(this);
-    m_trayHint = QString::fromUtf8(ApplicationTitle);
+    m_trayHint = m_trayHintShown = QString::fromUtf8(ApplicationTitle);
     TrayIcon->setToolTip(plainTooltip(m_trayHint));
     TrayIcon->setContextMenu(PopupMenuMain.get());
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
@@ -375,7 +375,13 @@ void TForm1::queueApplyHeld()
     if (m_applyQueued)
         return;
     m_applyQueued = true;
-    QMetaObject::invokeMethod(this, &TForm1::applyHeld, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            applyHeld();
+            applyTrayHint();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::applyHeld()
@@ -393,6 +399,14 @@ void TForm1::applyHeld()
         if (it->shown && w)
             w->setVisible(*it->shown);
     }
+}
+
+void TForm1::applyTrayHint()
+{
+    if (m_trayHint == m_trayHintShown)
+        return;
+    m_trayHintShown = m_trayHint;
+    TrayIcon->setToolTip(plainTooltip(m_trayHint));
 }
 
 QString TForm1::hint(Element e) const { return m_hints.value(e); }
@@ -486,10 +500,12 @@ TForm1::Look TForm1::lookOf(Element e) const
 
 void TForm1::setTrayHint(const QString &hint)
 {
-    if (hint == m_trayHint)
-        return;
+    // Every refresh sets the bare title first and the full hint at its
+    // end, mostly the same as before: the icon is told only what stands
+    // when the event loop next runs.
     m_trayHint = hint;
-    TrayIcon->setToolTip(plainTooltip(hint));
+    if (hint != m_trayHintShown)
+        queueApplyHeld();
 }
 
 void TForm1::showBalloon(const QString &text, int timeoutMs)
@@ -526,6 +542,7 @@ void TForm1::showMessage(const QString &text)
 {
     // The box runs the event loop: the window shows what it was told first.
     applyHeld();
+    applyTrayHint();
     m_messageBox->show(text);
 }
 

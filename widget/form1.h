@@ -160,6 +160,7 @@ private:
     void applyPicture(Element e);
     void queueApplyHeld();
     void applyHeld();
+    void applyTrayHint();
     QAction *addItem(QMenu *menu, MenuItem item, const QString &caption, int picture);
     QAction *favoriteItem(int k) const;
     void setTalcaraCaption(bool hidden);
@@ -207,7 +208,10 @@ private:
     QMenu *m_favoritesMenu = nullptr;
     QSystemTrayIcon *TrayIcon = nullptr;
 
+    // The icon's hint as the program set it last, and as the icon was last
+    // told it: it is told when the event loop next runs or a box opens.
     QString m_trayHint;
+    QString m_trayHintShown;
     int m_trayTag = 0;
     bool m_autoPopup = true;
     int FMouseX = 0; // last press, relative to the element pressed

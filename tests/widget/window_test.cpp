@@ -499,6 +499,7 @@ TEST_F(Window, OutsideTextShowsAsText)
     shown.setHtml(form->element(Element::LabelVaros)->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Baja</b>\nmásodik sor"));
     form->setTrayHint(QStringLiteral("<i>x</i>"));
+    QCoreApplication::sendPostedEvents();
     shown.setHtml(form->trayIcon()->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>x</i>"));
 }
