@@ -15,6 +15,7 @@ build, runs, paint_runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 WIDGET = [os.environ.get("NIMBORA_BENCH_WIDGET") or os.path.join(build, "nimbora")]
 BARE = [os.path.join(build, "bench/lean/bench_lean_bare")]
 CURLTICK = os.path.join(build, "bench/lean/bench_lean_curltick")
+QTCURLTICK = os.path.join(build, "bench/lean/bench_lean_qtcurltick")
 
 # Start-up and idle timeline of one long run, seconds after exec. The
 # widget's refresh timer runs from its construction, so its ticks fall
@@ -109,38 +110,42 @@ def sleep_until(t0, at):
 
 
 def long_run():
-    """Both programs side by side on the same display, and libcurl alone
-    at the widget's pace: its five requests at start, then once a minute,
-    on caches gone cold as the widget's are."""
+    """Both programs side by side on the same display, and libcurl at the
+    widget's pace, alone and from a bare Qt event loop: the five requests
+    at start, then once a minute, on caches gone cold as the widget's are."""
     with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
         t0 = time.monotonic()
         procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
         cold = subprocess.Popen(curltick_cmd(TICKS, 60), stdout=subprocess.PIPE, text=True)
+        cold_qt = subprocess.Popen([QTCURLTICK] + curltick_cmd(TICKS)[1:3] + [str(TICKS)], stdout=subprocess.DEVNULL)
         try:
             out = {k: {} for k in procs}
             sleep_until(t0, MEMORY_AT)
             for k, p in procs.items():
                 out[k]["dirty"] = smaps_kb(p.pid, "Private_Dirty")
                 out[k]["rss"] = status_kb(p.pid, "VmRSS")
-            out["widget"]["ticks"], out["curl_paced"] = [], []
+            out["widget"]["ticks"], out["curl_paced"], out["qt_curl_paced"] = [], [], []
             for n in range(1, TICKS + 1):
                 at = 60 * n
                 sleep_until(t0, at - TICK_BEFORE)
-                before = cpu_ns(procs["widget"].pid), cpu_ns(cold.pid)
+                before = cpu_ns(procs["widget"].pid), cpu_ns(cold.pid), cpu_ns(cold_qt.pid)
                 sleep_until(t0, at + TICK_AFTER)
                 out["widget"]["ticks"].append((cpu_ns(procs["widget"].pid) - before[0]) / 1e6)
                 out["curl_paced"].append((cpu_ns(cold.pid) - before[1]) / 1e6)
+                out["qt_curl_paced"].append((cpu_ns(cold_qt.pid) - before[2]) / 1e6)
                 if n == 1:
                     wake_up_count(procs, t0, out)
             for k, p in procs.items():
                 out[k]["dirty_later"] = smaps_kb(p.pid, "Private_Dirty")
             cold.communicate(timeout=30)
+            cold_qt.wait(timeout=30)
             return out
         finally:
             for p in procs.values():
                 stop(p)
-            if cold.poll() is None:
-                stop(cold)
+            for p in (cold, cold_qt):
+                if p.poll() is None:
+                    stop(p)
 
 
 def wake_up_count(procs, t0, out):
@@ -207,6 +212,10 @@ def main():
     later_w = statistics.median(t for r in longs for t in r["widget"]["ticks"][1:])
     later_c = statistics.median(t for r in longs for t in r["curl_paced"][1:])
     later_pairs = statistics.median(w / c for r in longs for w, c in zip(r["widget"]["ticks"][1:], r["curl_paced"][1:]))
+    first_q = statistics.median(r["qt_curl_paced"][0] for r in longs)
+    later_q = statistics.median(t for r in longs for t in r["qt_curl_paced"][1:])
+    later_q_pairs = statistics.median(
+        w / q for r in longs for w, q in zip(r["widget"]["ticks"][1:], r["qt_curl_paced"][1:]))
     back_to_back = statistics.median(curl)
 
     rows = [
@@ -231,6 +240,10 @@ def main():
          f"{later_w:.1f} ms", f"{back_to_back:.1f} ms", f"{later_w / back_to_back:.1f}x"),
         ("CPU per later tick (baseline: libcurl alone at the same moment; median of the ratios)",
          f"{later_w:.1f} ms", f"{later_c:.1f} ms", f"{later_pairs:.1f}x"),
+        ("CPU of the first tick (baseline: the same requests from a bare Qt event loop's timer, same moment)",
+         f"{first_w:.1f} ms", f"{first_q:.1f} ms", f"{first_w / first_q:.1f}x"),
+        ("CPU per later tick (baseline: the same requests from a bare Qt event loop's timer, same moment; "
+         "median of the ratios)", f"{later_w:.1f} ms", f"{later_q:.1f} ms", f"{later_q_pairs:.1f}x"),
     ]
     print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
     print("| figure | widget | bare Qt | ratio |")

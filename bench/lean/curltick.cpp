@@ -1,6 +1,4 @@
-// The network half of the widget's tick on its own: the same five requests
-// (three of the feed, two of the month's almanac page), each on a fresh
-// handle and connection as the widget makes them, through http_proxy.
+// The network half of the widget's tick on its own (fivefetches.h).
 // Prints the median CPU time (all threads) of one such tick.
 //
 //   bench_lean_curltick FEED_URL ALMANAC_URL [TICKS] [PAUSE_S]
@@ -8,9 +6,10 @@
 // With PAUSE_S the ticks are that many seconds apart, as the widget's are,
 // so caches and predictors have gone cold between them; without, they run
 // back to back.
-#include <curl/curl.h>
+#include "fivefetches.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,22 +17,6 @@
 #include <vector>
 
 namespace {
-
-size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
-
-void fetch(const char *url)
-{
-    CURL *curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url);
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-    if (curl_easy_perform(curl) != CURLE_OK)
-        std::fprintf(stderr, "curltick: %s failed\n", url);
-    curl_easy_cleanup(curl);
-}
 
 double cpuMs()
 {
@@ -58,8 +41,7 @@ int main(int argc, char **argv)
         if (i > 0)
             std::this_thread::sleep_for(std::chrono::seconds(pauseS));
         const double before = cpuMs();
-        for (const char *url : {argv[1], argv[1], argv[1], argv[2], argv[2]})
-            fetch(url);
+        bench::fetchFive(argv[1], argv[2]);
         if (i > 0) // the first one warms up
             costs.push_back(cpuMs() - before);
     }
