@@ -3,8 +3,8 @@
 // that order (the main window once the about screen shows, as the start
 // sequence's splash) and wired together, and the two dialogs, each built
 // when it is first opened (a widget that runs all day seldom opens them)
-// and kept from then on. The program entry and the tests of the whole widget build it the
-// same way.
+// and kept from then on. The program entry and the tests of the whole
+// widget build it the same way.
 #include <memory>
 
 namespace nimbora {

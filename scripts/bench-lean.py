@@ -118,23 +118,26 @@ def long_run():
         procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
         cold = subprocess.Popen(curltick_cmd(TICKS, 60), stdout=subprocess.PIPE, text=True)
         cold_qt = subprocess.Popen([QTCURLTICK] + curltick_cmd(TICKS)[1:3] + [str(TICKS)], stdout=subprocess.DEVNULL)
+        paced = {"curl_paced": cold, "qt_curl_paced": cold_qt}
         try:
             out = {k: {} for k in procs}
             sleep_until(t0, MEMORY_AT)
             for k, p in procs.items():
                 out[k]["dirty"] = smaps_kb(p.pid, "Private_Dirty")
                 out[k]["rss"] = status_kb(p.pid, "VmRSS")
-            out["widget"]["ticks"], out["curl_paced"], out["qt_curl_paced"] = [], [], []
+            ticking = {"widget": procs["widget"], **paced}
+            ticks = {k: [] for k in ticking}
             for n in range(1, TICKS + 1):
                 at = 60 * n
                 sleep_until(t0, at - TICK_BEFORE)
-                before = cpu_ns(procs["widget"].pid), cpu_ns(cold.pid), cpu_ns(cold_qt.pid)
+                before = {k: cpu_ns(p.pid) for k, p in ticking.items()}
                 sleep_until(t0, at + TICK_AFTER)
-                out["widget"]["ticks"].append((cpu_ns(procs["widget"].pid) - before[0]) / 1e6)
-                out["curl_paced"].append((cpu_ns(cold.pid) - before[1]) / 1e6)
-                out["qt_curl_paced"].append((cpu_ns(cold_qt.pid) - before[2]) / 1e6)
+                for k, p in ticking.items():
+                    ticks[k].append((cpu_ns(p.pid) - before[k]) / 1e6)
                 if n == 1:
                     wake_up_count(procs, t0, out)
+            out["widget"]["ticks"] = ticks.pop("widget")
+            out.update(ticks)
             for k, p in procs.items():
                 out[k]["dirty_later"] = smaps_kb(p.pid, "Private_Dirty")
             cold.communicate(timeout=30)
@@ -143,7 +146,7 @@ def long_run():
         finally:
             for p in procs.values():
                 stop(p)
-            for p in (cold, cold_qt):
+            for p in paced.values():
                 if p.poll() is None:
                     stop(p)
 
@@ -206,17 +209,22 @@ def main():
 
     # The first tick of a run, and every later one (a widget runs all day:
     # the later ticks are what it costs from then on), each against libcurl
-    # alone doing the same five requests at the same moment.
+    # back to back, and against the same five requests at the same moment,
+    # made by libcurl alone and from a bare Qt event loop's timer.
     first_w = statistics.median(r["widget"]["ticks"][0] for r in longs)
-    first_c = statistics.median(r["curl_paced"][0] for r in longs)
     later_w = statistics.median(t for r in longs for t in r["widget"]["ticks"][1:])
-    later_c = statistics.median(t for r in longs for t in r["curl_paced"][1:])
-    later_pairs = statistics.median(w / c for r in longs for w, c in zip(r["widget"]["ticks"][1:], r["curl_paced"][1:]))
-    first_q = statistics.median(r["qt_curl_paced"][0] for r in longs)
-    later_q = statistics.median(t for r in longs for t in r["qt_curl_paced"][1:])
-    later_q_pairs = statistics.median(
-        w / q for r in longs for w, q in zip(r["widget"]["ticks"][1:], r["qt_curl_paced"][1:]))
     back_to_back = statistics.median(curl)
+
+    def paced_rows(key, baseline):
+        first = statistics.median(r[key][0] for r in longs)
+        later = statistics.median(t for r in longs for t in r[key][1:])
+        pairs = statistics.median(w / b for r in longs for w, b in zip(r["widget"]["ticks"][1:], r[key][1:]))
+        return [
+            (f"CPU of the first tick (baseline: {baseline})", f"{first_w:.1f} ms", f"{first:.1f} ms",
+             f"{first_w / first:.1f}x"),
+            (f"CPU per later tick (baseline: {baseline}; median of the ratios)", f"{later_w:.1f} ms",
+             f"{later:.1f} ms", f"{pairs:.1f}x"),
+        ]
 
     rows = [
         ("Private_Dirty 20 s after start", f"{med('widget', 'dirty') / 1024:.1f} MB",
@@ -234,17 +242,11 @@ def main():
          f"{med('bare', 'wakeups'):.0f} ({med('bare', 'born'):.0f}/{med('bare', 'ended'):.0f})", "-"),
         ("CPU of the first tick (baseline: libcurl alone, same 5 requests back to back)", f"{first_w:.1f} ms",
          f"{back_to_back:.1f} ms", f"{first_w / back_to_back:.1f}x"),
-        ("CPU of the first tick (baseline: libcurl alone at the same moment, a minute after its last)",
-         f"{first_w:.1f} ms", f"{first_c:.1f} ms", f"{first_w / first_c:.1f}x"),
         (f"CPU per later tick, {len(longs) * (TICKS - 1)} ticks (baseline: libcurl alone back to back)",
          f"{later_w:.1f} ms", f"{back_to_back:.1f} ms", f"{later_w / back_to_back:.1f}x"),
-        ("CPU per later tick (baseline: libcurl alone at the same moment; median of the ratios)",
-         f"{later_w:.1f} ms", f"{later_c:.1f} ms", f"{later_pairs:.1f}x"),
-        ("CPU of the first tick (baseline: the same requests from a bare Qt event loop's timer, same moment)",
-         f"{first_w:.1f} ms", f"{first_q:.1f} ms", f"{first_w / first_q:.1f}x"),
-        ("CPU per later tick (baseline: the same requests from a bare Qt event loop's timer, same moment; "
-         "median of the ratios)", f"{later_w:.1f} ms", f"{later_q:.1f} ms", f"{later_q_pairs:.1f}x"),
     ]
+    rows += paced_rows("curl_paced", "libcurl alone at the same moment, a minute after its last")
+    rows += paced_rows("qt_curl_paced", "the same requests from a bare Qt event loop's timer, same moment")
     print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
     print("| figure | widget | bare Qt | ratio |")
     print("|---|---|---|---|")
