@@ -5,10 +5,11 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace nimbora {
 
@@ -145,7 +146,15 @@ void perform(const QString &address, const char *agent, Transfer &transfer)
     library->easyCleanup(curl);
 }
 
-bool isUnsafeInUrl(quint8 b) { return b <= 0x20 || b >= 0x7F || std::strchr("\"<>\\^`{|}", b) != nullptr; }
+// Worked out once: the address is walked twice per request, a byte at a time.
+constexpr std::array<bool, 256> UnsafeInUrl = [] {
+    std::array<bool, 256> unsafe{};
+    for (int b = 0; b < 256; ++b)
+        unsafe[size_t(b)] = b <= 0x20 || b >= 0x7F;
+    for (const char c : std::string_view("\"<>\\^`{|}"))
+        unsafe[quint8(c)] = true;
+    return unsafe;
+}();
 
 } // namespace
 
@@ -168,16 +177,21 @@ QByteArray requestUrlFor(const QString &address)
     const qsizetype fragment = address.indexOf(QLatin1Char('#'));
     const QByteArray bytes = (fragment >= 0 ? address.left(fragment) : address).toUtf8();
     static constexpr char Hex[] = "0123456789ABCDEF";
-    QByteArray url;
-    url.reserve(bytes.size());
-    for (char c : bytes) {
+    qsizetype unsafe = 0;
+    for (const char c : bytes)
+        unsafe += UnsafeInUrl[quint8(c)];
+    if (unsafe == 0)
+        return bytes;
+    QByteArray url(bytes.size() + 2 * unsafe, Qt::Uninitialized);
+    char *out = url.data();
+    for (const char c : bytes) {
         const quint8 b = quint8(c);
-        if (isUnsafeInUrl(b)) {
-            url.append('%');
-            url.append(Hex[b >> 4]);
-            url.append(Hex[b & 0x0F]);
+        if (UnsafeInUrl[b]) {
+            *out++ = '%';
+            *out++ = Hex[b >> 4];
+            *out++ = Hex[b & 0x0F];
         } else {
-            url.append(c);
+            *out++ = c;
         }
     }
     return url;

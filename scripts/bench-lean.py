@@ -5,6 +5,7 @@ provides the display (Xvfb + openbox + trayer) and the sample data server
 medians over the runs."""
 import glob
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -22,9 +23,13 @@ QTCURLTICK = os.path.join(build, "bench/lean/bench_lean_qtcurltick")
 # about 60 s apart from 60 s in; each tick is measured in a window from
 # 10 s before to 15 s after it. The 30 s wake-up window lies between the
 # first tick's window and the second's. At least two ticks: the first is
-# reported apart from the later ones.
+# reported apart from the later ones. One more tick after those counts the
+# pages each program touches (clearing the pages' referenced bits may itself
+# cost, so no CPU is measured in that tick).
 MEMORY_AT = 20
 TICKS = max(2, int(os.environ.get("NIMBORA_BENCH_TICKS", "3")))
+PAGES_TICK = TICKS + 1
+PAGE_BYTES = os.sysconf("SC_PAGE_SIZE")
 TICK_BEFORE, TICK_AFTER = 10, 15
 WAKE_FROM, WAKE_TO = 78, 108
 
@@ -105,6 +110,22 @@ def switches(pid):
     return seen
 
 
+def clear_referenced(pid):
+    with open(f"/proc/{pid}/clear_refs", "w") as f:
+        f.write("1")
+
+
+def referenced_kb(pid):
+    """Memory the process has touched since clear_referenced: its own
+    pages and the shared ones alike (code pages of libraries included)."""
+    total = 0
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            if line.startswith("Referenced:"):
+                total += int(line.split()[1])
+    return total
+
+
 def sleep_until(t0, at):
     time.sleep(max(0.0, t0 + at - time.monotonic()))
 
@@ -116,8 +137,10 @@ def long_run():
     with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
         t0 = time.monotonic()
         procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
-        cold = subprocess.Popen(curltick_cmd(TICKS, 60), stdout=subprocess.PIPE, text=True)
-        cold_qt = subprocess.Popen([QTCURLTICK] + curltick_cmd(TICKS)[1:3] + [str(TICKS)], stdout=subprocess.DEVNULL)
+        # One tick more than measured: each would end right after its last.
+        cold = subprocess.Popen(curltick_cmd(PAGES_TICK + 1, 60), stdout=subprocess.DEVNULL)
+        cold_qt = subprocess.Popen([QTCURLTICK] + curltick_cmd(0)[1:3] + [str(PAGES_TICK + 1)],
+                                   stdout=subprocess.DEVNULL)
         paced = {"curl_paced": cold, "qt_curl_paced": cold_qt}
         try:
             out = {k: {} for k in procs}
@@ -138,10 +161,15 @@ def long_run():
                     wake_up_count(procs, t0, out)
             out["widget"]["ticks"] = ticks.pop("widget")
             out.update(ticks)
+            sleep_until(t0, 60 * PAGES_TICK - TICK_BEFORE)
+            for p in ticking.values():
+                clear_referenced(p.pid)
+            sleep_until(t0, 60 * PAGES_TICK + TICK_AFTER)
+            if any(p.poll() is not None for p in ticking.values()):
+                raise RuntimeError("a program ended before its pages were counted")
+            out["pages"] = {k: referenced_kb(p.pid) * 1024 // PAGE_BYTES for k, p in ticking.items()}
             for k, p in procs.items():
                 out[k]["dirty_later"] = smaps_kb(p.pid, "Private_Dirty")
-            cold.communicate(timeout=30)
-            cold_qt.wait(timeout=30)
             return out
         finally:
             for p in procs.values():
@@ -185,6 +213,84 @@ def curltick_cmd(ticks, pause_s=0):
             str(ticks), str(pause_s)]
 
 
+def callgrind_total(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith("totals:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"{path}: no totals")
+
+
+def callgrind_calls(path, function):
+    """How often the dump (written with --compress-strings=no) saw
+    `function` called."""
+    calls, counting = 0, False
+    with open(path) as f:
+        for line in f:
+            if line.startswith("cfn="):
+                counting = function in line
+            elif line.startswith("calls=") and counting:
+                calls += int(line.split()[0][6:])
+                counting = False
+    return calls
+
+
+# Instruction counts: the same for the same binary and input whatever else
+# the machine does, where CPU times on a shared machine are not. The widget
+# and the bare Qt event loop making the five requests run under callgrind
+# side by side; the counters are zeroed and dumped around each tick, windows
+# of 50 s, so that each holds one tick (checked) however slowly valgrind
+# starts, up to 30 s.
+INSTRUCTION_WINDOWS = [(40, 90), (100, 150)]
+
+
+def instruction_counts():
+    """Instructions of a tick: the widget's and the bare Qt event loop's
+    making the five requests, each for its first two ticks; and libcurl's
+    alone, five requests (the cost of five such ticks back to back less that
+    of one, divided by four)."""
+    with tempfile.TemporaryDirectory() as out, tempfile.TemporaryDirectory() as home:
+        def under_callgrind(name, cmd, **kwargs):
+            return subprocess.Popen(["valgrind", "--tool=callgrind", "--compress-strings=no",
+                                     f"--callgrind-out-file={out}/{name}.%p"] + cmd,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        procs = {"widget": under_callgrind("widget", WIDGET, env=env),
+                 "qt_curl": under_callgrind("qt_curl", [QTCURLTICK] + curltick_cmd(0)[1:3]
+                                            + [str(len(INSTRUCTION_WINDOWS) + 1)])}
+        t0 = time.monotonic()
+        try:
+            for start, end in INSTRUCTION_WINDOWS:
+                sleep_until(t0, start)
+                for p in procs.values():
+                    subprocess.run(["callgrind_control", "-z", str(p.pid)], check=True, capture_output=True)
+                sleep_until(t0, end)
+                for p in procs.values():
+                    subprocess.run(["callgrind_control", "-d", "tick", str(p.pid)], check=True, capture_output=True)
+        finally:
+            for p in procs.values():
+                stop(p)
+        counts = {}
+        for name, p, what in (("widget", procs["widget"], "TimerMainTimer"),
+                              ("qt_curl", procs["qt_curl"], "curl_easy_perform")):
+            dumps = sorted(glob.glob(f"{out}/{name}.{p.pid}.*"), key=lambda d: int(d.rsplit(".", 1)[1]))
+            expected = 1 if name == "widget" else 5
+            for d in dumps:
+                seen = callgrind_calls(d, what)
+                if seen != expected:
+                    raise RuntimeError(f"{name}: {seen} calls of {what} in a window, not {expected}")
+            counts[name] = [callgrind_total(d) for d in dumps]
+        totals = []
+        for ticks in (1, 5):
+            subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/curl{ticks}"]
+                           + curltick_cmd(ticks), check=True, capture_output=True)
+            totals.append(callgrind_total(f"{out}/curl{ticks}"))
+        # a warm-up, then 1 or 5 ticks: four ticks apart
+        counts["curl"] = (totals[1] - totals[0]) / 4
+        return counts
+
+
 def curl_tick_ms():
     res = subprocess.run(curltick_cmd(9), check=True, capture_output=True, text=True)
     return float(res.stdout)
@@ -203,9 +309,13 @@ def main():
         longs.append(long_run())
         print(f"long run {i + 1}: {longs[-1]}", file=sys.stderr)
     curl = [curl_tick_ms() for _ in range(runs)]
+    counted = instruction_counts() if shutil.which("valgrind") and shutil.which("callgrind_control") else None
 
     def med(k, f):
         return statistics.median(r[k][f] for r in longs)
+
+    def med_pages(k):
+        return statistics.median(r["pages"][k] for r in longs)
 
     # The first tick of a run, and every later one (a widget runs all day:
     # the later ticks are what it costs from then on), each against libcurl
@@ -247,6 +357,23 @@ def main():
     ]
     rows += paced_rows("curl_paced", "libcurl alone at the same moment, a minute after its last")
     rows += paced_rows("qt_curl_paced", "the same requests from a bare Qt event loop's timer, same moment")
+    pages_w = med_pages("widget")
+    for key, baseline in (("curl_paced", "libcurl alone, same moment"),
+                          ("qt_curl_paced", "the bare Qt event loop's timer, same moment")):
+        rows.append((f"pages touched in a tick (baseline: {baseline})", f"{pages_w:.0f}",
+                     f"{med_pages(key):.0f}", f"{pages_w / med_pages(key):.1f}x"))
+    if counted:
+        curl_alone = counted["curl"]
+        for n, (w, qt) in enumerate(zip(counted["widget"], counted["qt_curl"])):
+            which = "first tick" if n == 0 else "second tick"
+            rows += [
+                (f"instructions in the {which}, callgrind (baseline: libcurl alone, same 5 requests)",
+                 f"{w / 1e6:.2f} M", f"{curl_alone / 1e6:.2f} M", f"{w / curl_alone:.2f}x"),
+                (f"instructions in the {which}, callgrind (baseline: the bare Qt event loop's timer making them)",
+                 f"{w / 1e6:.2f} M", f"{qt / 1e6:.2f} M", f"{w / qt:.2f}x"),
+            ]
+    else:
+        print("valgrind not found: no instruction counts", file=sys.stderr)
     print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
     print("| figure | widget | bare Qt | ratio |")
     print("|---|---|---|---|")

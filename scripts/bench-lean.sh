@@ -3,7 +3,8 @@
 # program (bench/lean/bare.cpp), both under Xvfb + openbox + trayer and
 # against the sample data server, measured in one run. Prints a table of
 # medians and ratios. A benchmark, not a test: it takes RUNS x (60 x TICKS
-# + 20) s.
+# + 75) s, and with valgrind installed about 3 min more for the instruction
+# counts of a tick.
 #
 #   scripts/bench-lean.sh [RUNS (default 3)] [START-UPS (default 7)]
 #
