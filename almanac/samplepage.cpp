@@ -138,9 +138,23 @@ private:
     QByteArray m_page;
 };
 
-} // namespace
+// Filler after the "<body>" line, so that it stands before everything the
+// reading looks for.
+QByteArray grown(QByteArray page, qsizetype size, bool lfOnly)
+{
+    const qsizetype body = page.indexOf("<body>");
+    if (body < 0 || page.size() >= size)
+        return page;
+    const QByteArray lineEnd = lfOnly ? "\n" : "\r\n";
+    QByteArray filler;
+    for (int i = 0; filler.size() < size - page.size(); ++i)
+        filler += "\t\t<li class='menu'><a href='/hirek/" + QByteArray::number(i)
+                + "' title='H\xC3\xADrek'>Napi h\xC3\xADr " + QByteArray::number(i) + "</a></li>" + lineEnd;
+    page.insert(body + qsizetype(sizeof "<body>") - 1 + lineEnd.size(), filler);
+    return page;
+}
 
-QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &options)
+QByteArray ungrownSamplePage(const QDate &today, const AlmanacPageOptions &options)
 {
     const int year = today.year();
     const int month = today.month();
@@ -260,6 +274,13 @@ QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &optio
     w.line(QStringLiteral("</body>"));
     w.line(QStringLiteral("</html>"));
     return w.page();
+}
+
+} // namespace
+
+QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &options)
+{
+    return grown(ungrownSamplePage(today, options), options.grownTo, options.lfOnly);
 }
 
 } // namespace nimbora

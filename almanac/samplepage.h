@@ -14,6 +14,9 @@ struct AlmanacPageOptions {
     // Today's cell carries the month's nearest quarter phase when it has
     // none of its own, so that the moon's picture shows whatever the day.
     bool phaseToday = false;
+    // Grown to about this many bytes by the kind of filler a real page
+    // carries before its calendar (menus, news boxes); 0 leaves it as is.
+    qsizetype grownTo = 0;
 };
 
 QByteArray almanacSamplePage(const QDate &today, const AlmanacPageOptions &options = {});

@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     quint16 port = 0;
     int delayMs = 0;
     bool phaseToday = false;
+    uint pageBytes = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--moon-phase-today") == 0) {
             phaseToday = true;
@@ -23,7 +24,8 @@ int main(int argc, char **argv)
         }
         const bool isPort = std::strcmp(argv[i], "--port") == 0;
         const bool isDelay = std::strcmp(argv[i], "--delay-ms") == 0;
-        if ((isPort || isDelay) && i + 1 < argc) {
+        const bool isPageBytes = std::strcmp(argv[i], "--page-bytes") == 0;
+        if ((isPort || isDelay || isPageBytes) && i + 1 < argc) {
             bool ok = false;
             const uint value = QByteArray(argv[++i]).toUInt(&ok);
             if (!ok || (isPort && value > 65535) || value > 3600000) {
@@ -32,12 +34,16 @@ int main(int argc, char **argv)
             }
             if (isPort)
                 port = quint16(value);
-            else
+            else if (isDelay)
                 delayMs = int(value);
+            else
+                pageBytes = value;
         } else {
-            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS] [--moon-phase-today]\n"
+            std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS] [--moon-phase-today] "
+                                 "[--page-bytes N]\n"
                                  "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n"
-                                 "--moon-phase-today: today shows a moon phase whatever the date.\n");
+                                 "--moon-phase-today: today shows a moon phase whatever the date.\n"
+                                 "--page-bytes: the almanac page grown to about N bytes, as a real one is.\n");
             return 2;
         }
     }
@@ -52,7 +58,7 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     nimbora::testing::FakeWeb web;
-    nimbora::testing::serveSampleData(web, delayMs, phaseToday);
+    nimbora::testing::serveSampleData(web, delayMs, phaseToday, pageBytes);
     if (!web.start(port)) {
         std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      std::strerror(errno));

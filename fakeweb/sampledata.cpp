@@ -68,19 +68,20 @@ bool hasAlmanacSample()
 #endif
 }
 
-QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday)
+QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday, qsizetype pageBytes)
 {
 #ifdef NIMBORA_HAVE_ALMANAC_SAMPLE
-    return almanacSamplePage(today, {.phaseToday = phaseToday});
+    return almanacSamplePage(today, {.phaseToday = phaseToday, .grownTo = pageBytes});
 #else
     Q_UNUSED(phaseToday);
+    Q_UNUSED(pageBytes);
     return "<html>\r\n<head><title>Nap- \xC3\xA9s holdkelte</title></head>\r\n<body>\r\n"
            "<p>"
          + today.toString(Qt::ISODate).toUtf8() + "</p>\r\n</body>\r\n</html>\r\n";
 #endif
 }
 
-void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday)
+void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday, qsizetype pageBytes)
 {
     web.setHandler(SampleFeedPath, [delayMs](const LoggedRequest &request) {
         FakeResponse response;
@@ -90,11 +91,11 @@ void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday)
         response.body = sampleFeedDocument(place);
         return response;
     });
-    web.setHandler(SampleAlmanacPath, [delayMs, phaseToday](const LoggedRequest &) {
+    web.setHandler(SampleAlmanacPath, [delayMs, phaseToday, pageBytes](const LoggedRequest &) {
         FakeResponse response;
         response.delayMs = delayMs;
         response.contentType = "text/html; charset=utf-8";
-        response.body = sampleAlmanacPage(QDate::currentDate(), phaseToday);
+        response.body = sampleAlmanacPage(QDate::currentDate(), phaseToday, pageBytes);
         return response;
     });
 }

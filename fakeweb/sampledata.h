@@ -26,12 +26,13 @@ QByteArray sampleFeedDocument(const QString &place);
 
 // The almanac page for the day, or a short stand-in page when the almanac
 // sample is not part of the build (hasAlmanacSample()). With phaseToday the
-// day shows a moon phase whatever the date (see AlmanacPageOptions).
-QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday = false);
+// day shows a moon phase whatever the date; with pageBytes the page is grown
+// to about that size (see AlmanacPageOptions).
+QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday = false, qsizetype pageBytes = 0);
 bool hasAlmanacSample();
 
 // Routes the feed path (place from its "varos" field) and the almanac path;
 // every answer waits delayMs first.
-void serveSampleData(FakeWeb &web, int delayMs = 0, bool phaseToday = false);
+void serveSampleData(FakeWeb &web, int delayMs = 0, bool phaseToday = false, qsizetype pageBytes = 0);
 
 } // namespace nimbora::testing

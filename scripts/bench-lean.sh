@@ -24,6 +24,8 @@ source scripts/fakeweb-env.sh
 FAKEWEB_PID=
 trap '[ -n "$FAKEWEB_PID" ] && kill "$FAKEWEB_PID" 2>/dev/null || true' EXIT
 trap 'exit 130' INT TERM HUP
-start_fakeweb build/nimbora-fakeweb
+# A month page of about 100 KB, as the real one is (the sample's own is
+# under 4 KB).
+start_fakeweb build/nimbora-fakeweb --page-bytes 102400
 
 WITH_TRAY=1 bash scripts/with-x.sh python3 scripts/bench-lean.py build "$runs" "$paint_runs"
