@@ -130,9 +130,60 @@ struct PageLine {
     static constexpr char16_t map(char16_t c) { return c == 0x0151 ? u'o' : c; }
 };
 
+// Today's calendar cell: the day's number and either the end of the cell
+// or the phase link.
+class TodaysCell {
+public:
+    explicit TodaysCell(int day)
+        : m_plain(QString::number(day) + QStringLiteral("</div>"))
+        , m_phase(QString::number(day) + QStringLiteral("<ahref"))
+    {
+    }
+
+    const QString &phase() const { return m_phase; }
+
+    // A QString or a line not made yet (shapedlines::LineView).
+    template <typename Line> bool isCell(const Line &line) const
+    {
+        // Most lines fail on their first character.
+        return line.startsWith(QStringView(m_plain).first(1))
+            && (line.startsWith(QStringView(m_plain)) || line.startsWith(QStringView(m_phase)));
+    }
+
+private:
+    QString m_plain;
+    QString m_phase;
+};
+
 } // namespace
 
 void almanacLinesFromBytes(const QByteArray &body, LineList &lines) { shapedLinesFromBytes<PageLine>(body, lines); }
+
+void almanacReadLinesFromBytes(const QByteArray &body, int day, LineList &lines)
+{
+    // ParseNapHold drops every line before today's cell, then every line
+    // between the cell and the marker (unless the display has given it
+    // another list meanwhile, which it then reads instead): those are not
+    // made at all. A page's filler and calendar are thousands of lines.
+    const TodaysCell today(day);
+    enum class Next { Cell, Marker, Rest } next = Next::Cell;
+    shapedLinesFromBytesWhere<PageLine>(body, lines, [&](const auto &line) {
+        switch (next) {
+        case Next::Cell:
+            if (!today.isCell(line))
+                return false;
+            next = Next::Marker;
+            return true;
+        case Next::Marker:
+            if (!line.equals(QStringView(Marker)))
+                return false;
+            next = Next::Rest;
+            return true;
+        case Next::Rest: break;
+        }
+        return true;
+    });
+}
 
 void ParseNapHold(Context &ctx)
 {
@@ -141,20 +192,13 @@ void ParseNapHold(Context &ctx)
 
     display.setShown(Element::ImageHoldFazis, false);
 
-    // Today's calendar cell: its number and either the end of the cell or
-    // the phase link. The lines before it go.
-    const QString day = QString::number(ctx.state.TodayDay);
-    const QString plainDay = day + QStringLiteral("</div>");
-    const QString phaseDay = day + QStringLiteral("<ahref");
-    const auto isTodaysCell = [&](const QString &line) {
-        // Most lines fail on their first character.
-        return line.startsWith(day.front()) && (line.startsWith(plainDay) || line.startsWith(phaseDay));
-    };
+    // The lines before today's cell go.
+    const TodaysCell today(ctx.state.TodayDay);
     qsizetype cell = 0;
-    while (cell < lines.size() && !isTodaysCell(lines.at(cell)))
+    while (cell < lines.size() && !today.isCell(lines.at(cell)))
         ++cell;
     lines.remove(0, cell);
-    if (!lines.isEmpty() && lines.constFirst().startsWith(phaseDay))
+    if (!lines.isEmpty() && lines.constFirst().startsWith(today.phase()))
         showPhase(display, lines.constFirst());
 
     // The display may have run code that replaced the list: it is searched

@@ -16,6 +16,10 @@ QString normaliseAlmanacText(const QString &text);
 // replacements, split again.
 void almanacLinesFromBytes(const QByteArray &body, LineList &lines);
 
+// The same, but only the lines ParseNapHold reads for the given day: it
+// leaves the display and the list as after almanacLinesFromBytes.
+void almanacReadLinesFromBytes(const QByteArray &body, int day, LineList &lines);
+
 void DownloadNapHold(Context &ctx);
 void ParseNapHold(Context &ctx);
 

@@ -24,9 +24,11 @@ void DownloadNapHold(Context &ctx)
     }
 
     const QByteArray body = ctx.transport.download(address);
-    almanacLinesFromBytes(body, state.NapHoldLines);
-
-    if (IsDebugRun()) {
+    // The dump shows the page's every line.
+    if (!IsDebugRun()) {
+        almanacReadLinesFromBytes(body, state.TodayDay, state.NapHoldLines);
+    } else {
+        almanacLinesFromBytes(body, state.NapHoldLines);
         writeTextDump(QStringLiteral("_debug_nap_hold_2_.txt"),
                       {QStringLiteral("=== URL === URL === URL === URL === URL ==="), address, QString(),
                        QStringLiteral("=== MAI NAP === MAI NAP === MAI NAP === MAI NAP === MAI NAP ==="),

@@ -6,6 +6,7 @@
 #include "common/refreshtimer.h"
 #include "fuzz/support.h"
 #include "net/textlines.h"
+#include "tests/support/almanacoutcome.h"
 #include "tests/support/stepwisealmanac.h"
 #include "tests/support/readingworld.h"
 
@@ -42,5 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const Error &) {
         // A page without today's block: reported by the refresh cycle.
     }
+    // The widget reads only the lines ParseNapHold keeps; it must leave what
+    // the whole page's lines leave.
+    if (testing::readOutcome(body, day) != testing::wholePageOutcome(body, day))
+        fuzz::fail("reading only the kept lines leaves another outcome than the whole page");
     return 0;
 }

@@ -146,6 +146,50 @@ template <typename Shape, typename Unit> void readLines(const Unit *begin, const
     });
 }
 
+// A line not made yet: what it would hold, compared without making it.
+template <typename Shape, typename Unit> class LineView {
+public:
+    LineView(const Unit *start, const Unit *stop, qsizetype kept)
+        : m_start(start)
+        , m_stop(stop)
+        , m_kept(kept)
+    {
+    }
+
+    bool startsWith(QStringView prefix) const
+    {
+        if (m_kept < prefix.size())
+            return false;
+        qsizetype matched = 0;
+        for (const Unit *p = m_start; p != m_stop && matched < prefix.size(); ++p) {
+            if (kindOfUnit<Shape>(*p) == Kind::Dropped)
+                continue;
+            if (Shape::map(charOf(*p)) != prefix[matched].unicode())
+                return false;
+            ++matched;
+        }
+        return matched == prefix.size();
+    }
+
+    bool equals(QStringView text) const { return m_kept == text.size() && startsWith(text); }
+
+private:
+    const Unit *m_start;
+    const Unit *m_stop;
+    qsizetype m_kept;
+};
+
+template <typename Shape, typename Unit, typename Keep>
+void readLinesWhere(const Unit *begin, const Unit *end, LineList &lines, Keep keep)
+{
+    lines.clear();
+    LineMaker maker;
+    forEachLine<Shape>(begin, end, [&](const Unit *start, const Unit *stop, qsizetype kept) {
+        if (keep(LineView<Shape, Unit>(start, stop, kept)))
+            lines.append(makeLine<Shape>(start, stop, kept, maker));
+    });
+}
+
 } // namespace shapedlines
 
 template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, LineList &lines)
@@ -155,6 +199,20 @@ template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, Line
         shapedlines::readLines<Shape>(text.constData(), text.constData() + text.size(), lines);
     } else {
         shapedlines::readLines<Shape>(body.constData(), body.constData() + body.size(), lines);
+    }
+}
+
+// The lines shapedLinesFromBytes gives, only those for which keep(line)
+// holds; keep sees every line once, in order, as a LineView (its
+// startsWith and equals tell of the line as it would be made).
+template <typename Shape, typename Keep>
+void shapedLinesFromBytesWhere(const QByteArray &body, LineList &lines, Keep keep)
+{
+    if (hasByteOrderMark(body)) {
+        const QString text = decodeBody(body);
+        shapedlines::readLinesWhere<Shape>(text.constData(), text.constData() + text.size(), lines, keep);
+    } else {
+        shapedlines::readLinesWhere<Shape>(body.constData(), body.constData() + body.size(), lines, keep);
     }
 }
 
