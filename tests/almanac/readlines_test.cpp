@@ -25,7 +25,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
 
-class KeptLinesTest : public ::testing::TestWithParam<ReadCase> {};
+class KeptLinesTest : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(KeptLinesTest, LeaveWhatTheWholePageLeaves)
 {
