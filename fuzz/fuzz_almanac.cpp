@@ -1,14 +1,12 @@
 // The month page: the single-walk reading against the stepwise
-// replacements it stands for, then ParseNapHold. The first byte picks the
-// day of the month.
+// replacements it stands for, then ParseNapHold after the whole page's
+// lines and after only the kept ones. The first byte picks the day of the
+// month.
 #include "almanac/almanac.h"
-#include "common/errors.h"
-#include "common/refreshtimer.h"
 #include "fuzz/support.h"
 #include "net/textlines.h"
 #include "tests/support/almanacoutcome.h"
 #include "tests/support/stepwisealmanac.h"
-#include "tests/support/readingworld.h"
 
 using namespace nimbora;
 
@@ -25,26 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int day = 1 + data[0] % 31;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
 
-    nimbora::testing::ReadingWorld world;
-    world.state.TodayDay = quint16(day);
-    almanacLinesFromBytes(body, world.state.NapHoldLines);
-
     // The stepwise form grows faster than its input; compare on the sizes
     // where it is still quick.
     if (body.size() <= 64 * 1024) {
-        if (testing::stepwiseLines(body) != world.state.NapHoldLines)
+        LineList lines;
+        almanacLinesFromBytes(body, lines);
+        if (testing::stepwiseLines(body) != lines)
             fuzz::fail("page lines differ from the stepwise reading");
         const QString text = decodeBody(body);
         if (normaliseAlmanacText(text) != testing::stepwiseNormalise(text))
             fuzz::fail("normaliseAlmanacText differs from the stepwise replacements");
     }
-    try {
-        ParseNapHold(world.ctx);
-    } catch (const Error &) {
-        // A page without today's block: reported by the refresh cycle.
-    }
-    // The widget reads only the lines ParseNapHold keeps; it must leave what
-    // the whole page's lines leave.
+    // ParseNapHold after either reading (its errors, for a page without
+    // today's block, are the refresh cycle's to report). The widget reads
+    // only the lines ParseNapHold keeps; it must leave what the whole
+    // page's lines leave.
     if (testing::readOutcome(body, day) != testing::wholePageOutcome(body, day))
         fuzz::fail("reading only the kept lines leaves another outcome than the whole page");
     return 0;
