@@ -7,6 +7,12 @@
 #include "net/textlines.h"
 
 #include <array>
+#include <bit>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nimbora {
 
@@ -81,29 +87,143 @@ template <typename Shape> Kind kindOfUnit(QChar c) { return kindOf<Shape>(c.unic
 inline char16_t charOf(char byte) { return ansiChar(byte); }
 inline char16_t charOf(QChar c) { return c.unicode(); }
 
-// Calls take(start, stop, kept) for each line in order: its units run from
-// start to stop, and kept of them are not dropped.
+constexpr bool endsOrCuts(Kind kind) { return kind == Kind::CutAfter || kind == Kind::LineEnd || kind == Kind::TextEnd; }
+
+// The bytes at which a walk stops (a line ends or is cut, or the text
+// ends); a Shape cutting after more than a few gives none, and its walk
+// looks at one byte at a time.
+template <typename Shape> struct StopBytes {
+    static constexpr int Most = 4;
+    static constexpr int count = [] {
+        int n = 0;
+        for (int b = 0; b < 256; ++b)
+            n += endsOrCuts(ByteKinds<Shape>[b]);
+        return n;
+    }();
+    static constexpr bool usable = count <= Most;
+    // Unused places repeat the first byte, so a search may test all four.
+    static constexpr std::array<char, Most> bytes = [] {
+        std::array<char, Most> found{};
+        int n = 0;
+        for (int b = 0; b < 256 && n < Most; ++b) {
+            if (endsOrCuts(ByteKinds<Shape>[b]))
+                found[n++] = char(b);
+        }
+        for (int i = n; i < Most; ++i)
+            found[i] = found[0];
+        return found;
+    }();
+};
+
+template <typename Shape, typename Unit> const Unit *nextStopOneByOne(const Unit *p, const Unit *end)
+{
+    while (p != end && !endsOrCuts(kindOfUnit<Shape>(*p)))
+        ++p;
+    return p;
+}
+
+// Finds where lines end or are cut, in order: next(p) is the first such
+// unit from p on, or end; p never goes back between calls.
+template <typename Shape, typename Unit> class StopScan {
+public:
+    StopScan(const Unit *, const Unit *end)
+        : m_end(end)
+    {
+    }
+
+    const Unit *next(const Unit *p) const { return nextStopOneByOne<Shape>(p, m_end); }
+
+private:
+    const Unit *m_end;
+};
+
+#if defined(__SSE2__)
+// Most of a page's bytes neither end nor cut a line, and a line runs for a
+// dozen bytes or more: sixteen bytes are looked at in one step, and the
+// stops found in a step serve the calls that follow.
+template <typename Shape>
+    requires StopBytes<Shape>::usable
+class StopScan<Shape, char> {
+public:
+    StopScan(const char *begin, const char *end)
+        : m_end(end)
+        , m_block(begin)
+        , m_blockEnd(begin)
+    {
+    }
+
+    const char *next(const char *p)
+    {
+        if (p < m_blockEnd) {
+            m_mask &= ~0u << (p - m_block);
+            if (m_mask != 0)
+                return m_block + std::countr_zero(m_mask);
+            p = m_blockEnd;
+        }
+        for (; m_end - p >= 16; p += 16) {
+            m_block = p;
+            m_blockEnd = p + 16;
+            m_mask = stopsIn(p);
+            if (m_mask != 0)
+                return p + std::countr_zero(m_mask);
+        }
+        return nextStopOneByOne<Shape>(p, m_end);
+    }
+
+private:
+    static constexpr auto Stops = StopBytes<Shape>::bytes;
+
+    unsigned stopsIn(const char *p) const
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, m_stops[0]), _mm_cmpeq_epi8(v, m_stops[1])),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, m_stops[2]), _mm_cmpeq_epi8(v, m_stops[3])));
+        return unsigned(_mm_movemask_epi8(hit));
+    }
+
+    const char *m_end;
+    const char *m_block;    // the last sixteen bytes looked at
+    const char *m_blockEnd; // (none yet, or the rest is looked at one by one)
+    unsigned m_mask = 0;    // their stops not yet handed out
+    const __m128i m_stops[4] = {_mm_set1_epi8(Stops[0]), _mm_set1_epi8(Stops[1]), _mm_set1_epi8(Stops[2]),
+                                _mm_set1_epi8(Stops[3])};
+};
+#endif
+
+// Whether anything between start and stop (no stop among them) is kept.
+template <typename Shape, typename Unit> bool keepsAny(const Unit *start, const Unit *stop)
+{
+    for (; start != stop; ++start) {
+        if (kindOfUnit<Shape>(*start) != Kind::Dropped)
+            return true;
+    }
+    return false;
+}
+
+template <typename Shape, typename Unit> qsizetype keptCount(const Unit *start, const Unit *stop)
+{
+    qsizetype kept = 0;
+    for (; start != stop; ++start)
+        kept += kindOfUnit<Shape>(*start) != Kind::Dropped;
+    return kept;
+}
+
+// Calls take(start, stop) for each line in order: its units run from start
+// to stop.
 template <typename Shape, typename Unit, typename Take> void forEachLine(const Unit *p, const Unit *end, Take take)
 {
+    StopScan<Shape, Unit> stops(p, end);
     while (p != end && kindOfUnit<Shape>(*p) != Kind::TextEnd) {
         const Unit *start = p;
-        qsizetype kept = 0;
         bool cut = false;
-        for (; p != end; ++p) {
-            const Kind kind = kindOfUnit<Shape>(*p);
-            if (kind == Kind::Kept) {
-                ++kept;
-            } else if (kind == Kind::CutAfter) {
-                take(start, p + 1, kept + 1);
-                start = p + 1;
-                kept = 0;
-                cut = true;
-            } else if (kind != Kind::Dropped) {
-                break;
-            }
+        for (p = stops.next(p); p != end && kindOfUnit<Shape>(*p) == Kind::CutAfter; p = stops.next(p)) {
+            ++p;
+            take(start, p);
+            start = p;
+            cut = true;
         }
-        if (kept != 0 || !cut)
-            take(start, p, kept);
+        if (!cut || keepsAny<Shape>(start, p))
+            take(start, p);
         if (p != end && charOf(*p) == u'\r')
             ++p;
         if (p != end && charOf(*p) == u'\n')
@@ -111,9 +231,9 @@ template <typename Shape, typename Unit, typename Take> void forEachLine(const U
     }
 }
 
-template <typename Shape, typename Unit>
-QString makeLine(const Unit *start, const Unit *stop, qsizetype kept, LineMaker &maker)
+template <typename Shape, typename Unit> QString makeLine(const Unit *start, const Unit *stop, LineMaker &maker)
 {
+    const qsizetype kept = keptCount<Shape>(start, stop);
     if (kept == 0)
         return QString();
     if (kept == 1) {
@@ -135,48 +255,51 @@ template <typename Shape, typename Unit> void readLines(const Unit *begin, const
     // Counted first, so the list is sized once, to exactly the room it
     // needs, and filled in place.
     qsizetype count = 0;
-    forEachLine<Shape>(begin, end, [&](const Unit *, const Unit *, qsizetype) { ++count; });
+    forEachLine<Shape>(begin, end, [&](const Unit *, const Unit *) { ++count; });
     lines.clear();
     lines.reserve(count);
     lines.resize(count);
     QString *next = lines.data();
     LineMaker maker;
-    forEachLine<Shape>(begin, end, [&](const Unit *start, const Unit *stop, qsizetype kept) {
-        *next++ = makeLine<Shape>(start, stop, kept, maker);
-    });
+    forEachLine<Shape>(begin, end,
+                       [&](const Unit *start, const Unit *stop) { *next++ = makeLine<Shape>(start, stop, maker); });
 }
 
 // A line not made yet: what it would hold, compared without making it.
 template <typename Shape, typename Unit> class LineView {
 public:
-    LineView(const Unit *start, const Unit *stop, qsizetype kept)
+    LineView(const Unit *start, const Unit *stop)
         : m_start(start)
         , m_stop(stop)
-        , m_kept(kept)
     {
     }
 
-    bool startsWith(QStringView prefix) const
-    {
-        if (m_kept < prefix.size())
-            return false;
-        qsizetype matched = 0;
-        for (const Unit *p = m_start; p != m_stop && matched < prefix.size(); ++p) {
-            if (kindOfUnit<Shape>(*p) == Kind::Dropped)
-                continue;
-            if (Shape::map(charOf(*p)) != prefix[matched].unicode())
-                return false;
-            ++matched;
-        }
-        return matched == prefix.size();
-    }
+    bool startsWith(QStringView prefix) const { return matchPrefix(prefix) != nullptr; }
 
-    bool equals(QStringView text) const { return m_kept == text.size() && startsWith(text); }
+    bool equals(QStringView text) const
+    {
+        const Unit *rest = matchPrefix(text);
+        return rest && !keepsAny<Shape>(rest, m_stop);
+    }
 
 private:
+    // Where the line goes on after prefix, or null when it does not start
+    // with it.
+    const Unit *matchPrefix(QStringView prefix) const
+    {
+        const Unit *p = m_start;
+        for (const QChar wanted : prefix) {
+            while (p != m_stop && kindOfUnit<Shape>(*p) == Kind::Dropped)
+                ++p;
+            if (p == m_stop || Shape::map(charOf(*p)) != wanted.unicode())
+                return nullptr;
+            ++p;
+        }
+        return p;
+    }
+
     const Unit *m_start;
     const Unit *m_stop;
-    qsizetype m_kept;
 };
 
 template <typename Shape, typename Unit, typename Keep>
@@ -184,9 +307,9 @@ void readLinesWhere(const Unit *begin, const Unit *end, LineList &lines, Keep ke
 {
     lines.clear();
     LineMaker maker;
-    forEachLine<Shape>(begin, end, [&](const Unit *start, const Unit *stop, qsizetype kept) {
-        if (keep(LineView<Shape, Unit>(start, stop, kept)))
-            lines.append(makeLine<Shape>(start, stop, kept, maker));
+    forEachLine<Shape>(begin, end, [&](const Unit *start, const Unit *stop) {
+        if (keep(LineView<Shape, Unit>(start, stop)))
+            lines.append(makeLine<Shape>(start, stop, maker));
     });
 }
 

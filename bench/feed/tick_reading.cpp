@@ -1,5 +1,5 @@
 // One refresh tick's reading, for callgrind and massif rather than for
-// timing: the month page (almanacLinesFromBytes, ParseNapHold) and the feed
+// timing: the month page (almanacReadLinesFromBytes, ParseNapHold) and the feed
 // document (feedLinesFromBytes, ParseWeather), each read
 // once as the tick reads it.
 //
@@ -39,7 +39,7 @@ using Reader = nimbora::testing::ReadingWorld;
 [[gnu::noinline]] void readMonthPageOnce(Reader &r, const QByteArray &body)
 {
     r.state.NapHoldLines = LineList();
-    almanacLinesFromBytes(body, r.state.NapHoldLines);
+    almanacReadLinesFromBytes(body, r.state.TodayDay, r.state.NapHoldLines);
     ParseNapHold(r.ctx);
 }
 
