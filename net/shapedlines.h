@@ -87,7 +87,10 @@ template <typename Shape> Kind kindOfUnit(QChar c) { return kindOf<Shape>(c.unic
 inline char16_t charOf(char byte) { return ansiChar(byte); }
 inline char16_t charOf(QChar c) { return c.unicode(); }
 
-constexpr bool endsOrCuts(Kind kind) { return kind == Kind::CutAfter || kind == Kind::LineEnd || kind == Kind::TextEnd; }
+constexpr bool endsOrCuts(Kind kind)
+{
+    return kind == Kind::CutAfter || kind == Kind::LineEnd || kind == Kind::TextEnd;
+}
 
 // The bytes at which a walk stops (a line ends or is cut, or the text
 // ends); a Shape cutting after more than a few gives none, and its walk
@@ -142,8 +145,7 @@ private:
 // dozen bytes or more: sixteen bytes are looked at in one step, and the
 // stops found in a step serve the calls that follow.
 template <typename Shape>
-    requires StopBytes<Shape>::usable
-class StopScan<Shape, char> {
+requires StopBytes<Shape>::usable class StopScan<Shape, char> {
 public:
     StopScan(const char *begin, const char *end)
         : m_end(end)
