@@ -141,6 +141,7 @@ public:
     }
 
     const QString &phase() const { return m_phase; }
+    QChar first() const { return m_plain.front(); }
 
     // A QString or a line not made yet (shapedlines::LineView).
     template <typename Line> bool isCell(const Line &line) const
@@ -167,22 +168,34 @@ void almanacReadLinesFromBytes(const QByteArray &body, int day, LineList &lines)
     // made at all. A page's filler and calendar are thousands of lines.
     const TodaysCell today(day);
     enum class Next { Cell, Marker, Rest } next = Next::Cell;
-    shapedLinesFromBytesWhere<PageLine>(body, lines, [&](const auto &line) {
-        switch (next) {
-        case Next::Cell:
-            if (!today.isCell(line))
-                return false;
-            next = Next::Marker;
+    shapedLinesFromBytesWhere<PageLine>(
+        body, lines,
+        [&](const auto &line) {
+            switch (next) {
+            case Next::Cell:
+                if (!today.isCell(line))
+                    return false;
+                next = Next::Marker;
+                return true;
+            case Next::Marker:
+                if (!line.equals(QStringView(Marker)))
+                    return false;
+                next = Next::Rest;
+                return true;
+            case Next::Rest: break;
+            }
             return true;
-        case Next::Marker:
-            if (!line.equals(QStringView(Marker)))
-                return false;
-            next = Next::Rest;
-            return true;
-        case Next::Rest: break;
-        }
-        return true;
-    });
+        },
+        // Most of a page's lines start with "<": the cell's day number
+        // picks out the few worth comparing.
+        [&]() -> char16_t {
+            switch (next) {
+            case Next::Cell: return today.first().unicode();
+            case Next::Marker: return Marker.front().unicode();
+            case Next::Rest: break;
+            }
+            return 0;
+        });
 }
 
 void ParseNapHold(Context &ctx)

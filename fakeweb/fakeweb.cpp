@@ -276,7 +276,9 @@ void FakeWeb::Impl::serve(int fd)
                     + (response.reason.isEmpty() ? reasonPhrase(response.status) : response.reason) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Content-Length: "
+          + QByteArray::number(response.announcedLength >= 0 ? response.announcedLength : response.body.size())
+          + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!sendAll(fd, head.constData(), head.size()))
         return;

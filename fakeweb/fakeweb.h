@@ -19,6 +19,7 @@ struct FakeResponse {
     bool stall = false;          // send the head, then nothing until stopped
     int stallAfterBodyBytes = 0; // with stall: this much of the body goes first
     bool closeWithoutAnswer = false;
+    qint64 announcedLength = -1; // Content-Length to send, if not the body's own
 };
 
 struct LoggedRequest {

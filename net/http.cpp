@@ -37,6 +37,7 @@ struct Transfer {
     QByteArray status;          // code of the last status line, as text
     bool informational = false; // that status line was a 1xx
     bool headComplete = false;  // a final response head has ended
+    qsizetype announced = -1;   // the Content-Length of the last head, if any
     std::optional<Clock::time_point> lastActivity;
 
     void noteActivity() { lastActivity = Clock::now(); }
@@ -59,13 +60,24 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->status = code;
         t->informational = code.startsWith('1');
         t->headComplete = false;
+        t->announced = -1;
     } else if (line == "\r\n" || line == "\n") {
         if (!t->informational) {
             t->headComplete = true;
             // The probe wants the head only; stop before any body comes.
             if (t->kind == Kind::Probe)
                 return 0;
+            // Room for the body at once, rather than growing it (and
+            // copying what came) as a month page arrives; never more than
+            // the limit, whatever a server announces.
+            if (t->announced > 0)
+                t->body.reserve(qMin(t->announced, HttpBodyLimit));
         }
+    } else if (constexpr QByteArrayView Name("content-length:");
+               line.size() > Name.size() && qstrnicmp(line.data(), Name.data(), Name.size()) == 0) {
+        bool ok = false;
+        const qlonglong length = line.sliced(Name.size()).trimmed().toLongLong(&ok);
+        t->announced = ok && length >= 0 ? qsizetype(length) : -1;
     }
     return bytes;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -212,26 +213,113 @@ template <typename Shape, typename Unit> qsizetype keptCount(const Unit *start, 
 
 // Calls take(start, stop) for each line in order: its units run from start
 // to stop.
-template <typename Shape, typename Unit, typename Take> void forEachLine(const Unit *p, const Unit *end, Take take)
+// Calls take(start, stop) for each line in order: its units run from start
+// to stop. Before each line, skip(p) may move on from p, the line's start,
+// to a later line's start, or to the end of the text: the lines between
+// are not taken.
+template <typename Shape, typename Unit, typename Take, typename Skip>
+void forEachLine(const Unit *p, const Unit *end, Take take, Skip skip)
 {
     StopScan<Shape, Unit> stops(p, end);
-    while (p != end && kindOfUnit<Shape>(*p) != Kind::TextEnd) {
-        const Unit *start = p;
-        bool cut = false;
-        for (p = stops.next(p); p != end && kindOfUnit<Shape>(*p) == Kind::CutAfter; p = stops.next(p)) {
-            ++p;
-            take(start, p);
-            start = p;
-            cut = true;
+    bool afterCut = false; // p follows a cut in the same line of the text
+    while (true) {
+        if (const Unit *next = skip(p); next != p) {
+            p = next;
+            afterCut = false;
         }
-        if (!cut || keepsAny<Shape>(start, p))
-            take(start, p);
+        if (p == end || kindOfUnit<Shape>(*p) == Kind::TextEnd)
+            return;
+        const Unit *stop = stops.next(p);
+        if (stop != end && kindOfUnit<Shape>(*stop) == Kind::CutAfter) {
+            take(p, stop + 1);
+            p = stop + 1;
+            afterCut = true;
+            continue;
+        }
+        if (!afterCut || keepsAny<Shape>(p, stop))
+            take(p, stop);
+        p = stop;
+        afterCut = false;
         if (p != end && charOf(*p) == u'\r')
             ++p;
         if (p != end && charOf(*p) == u'\n')
             ++p;
     }
 }
+
+template <typename Shape, typename Unit, typename Take> void forEachLine(const Unit *p, const Unit *end, Take take)
+{
+    forEachLine<Shape>(p, end, take, [](const Unit *start) { return start; });
+}
+
+// Moves on to the next line whose first kept character is a given one.
+// Only bytes are searched, and only for a character a single byte stands
+// for; otherwise, and in decoded text, no line is skipped.
+template <typename Shape, typename Unit> class LineSeek {
+public:
+    LineSeek(const Unit *, const Unit *) { }
+    const Unit *next(const Unit *p, char16_t) const { return p; }
+};
+
+template <typename Shape> class LineSeek<Shape, char> {
+public:
+    LineSeek(const char *begin, const char *end)
+        : m_textEnd(static_cast<const char *>(std::memchr(begin, 0, size_t(end - begin))))
+    {
+        if (!m_textEnd)
+            m_textEnd = end;
+    }
+
+    // p is a line's start: the first line's start from there on whose
+    // first kept character is first, or the end of the text; p itself for
+    // first 0 (any line).
+    const char *next(const char *p, char16_t first)
+    {
+        if (first == 0)
+            return p;
+        const int byte = byteFor(first);
+        if (byte < 0)
+            return p;
+        for (const char *q = p; q != m_textEnd; ++q) {
+            q = static_cast<const char *>(std::memchr(q, byte, size_t(m_textEnd - q)));
+            if (!q)
+                break;
+            // Only dropped units may stand between q and its line's start.
+            const char *start = q;
+            while (start != p && kindOfUnit<Shape>(start[-1]) == Kind::Dropped)
+                --start;
+            if (start == p || kindOfUnit<Shape>(start[-1]) == Kind::CutAfter
+                || kindOfUnit<Shape>(start[-1]) == Kind::LineEnd)
+                return start;
+        }
+        return m_textEnd;
+    }
+
+private:
+    // The one byte that reads as c, or -1 for none or several.
+    int byteFor(char16_t c)
+    {
+        if (c != m_char) {
+            m_char = c;
+            m_byte = -1;
+            for (int b = 0; b < 256; ++b) {
+                const Kind kind = ByteKinds<Shape>[b];
+                if ((kind == Kind::Kept || kind == Kind::CutAfter) && Shape::map(ansiChar(char(b))) == c) {
+                    if (m_byte >= 0) {
+                        m_byte = -1;
+                        break;
+                    }
+                    m_byte = b;
+                }
+            }
+        }
+        return m_byte;
+    }
+
+    const char *m_textEnd;
+    char16_t m_char = 0;
+    int m_byte = -1;
+};
 
 template <typename Shape, typename Unit> QString makeLine(const Unit *start, const Unit *stop, LineMaker &maker)
 {
@@ -304,15 +392,19 @@ private:
     const Unit *m_stop;
 };
 
-template <typename Shape, typename Unit, typename Keep>
-void readLinesWhere(const Unit *begin, const Unit *end, LineList &lines, Keep keep)
+template <typename Shape, typename Unit, typename Keep, typename FirstWanted>
+void readLinesWhere(const Unit *begin, const Unit *end, LineList &lines, Keep keep, FirstWanted firstWanted)
 {
     lines.clear();
     LineMaker maker;
-    forEachLine<Shape>(begin, end, [&](const Unit *start, const Unit *stop) {
-        if (keep(LineView<Shape, Unit>(start, stop)))
-            lines.append(makeLine<Shape>(start, stop, maker));
-    });
+    LineSeek<Shape, Unit> seek(begin, end);
+    forEachLine<Shape>(
+        begin, end,
+        [&](const Unit *start, const Unit *stop) {
+            if (keep(LineView<Shape, Unit>(start, stop)))
+                lines.append(makeLine<Shape>(start, stop, maker));
+        },
+        [&](const Unit *p) { return seek.next(p, firstWanted()); });
 }
 
 } // namespace shapedlines
@@ -328,16 +420,19 @@ template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, Line
 }
 
 // The lines shapedLinesFromBytes gives, only those for which keep(line)
-// holds; keep sees every line once, in order, as a LineView (its
-// startsWith and equals tell of the line as it would be made).
-template <typename Shape, typename Keep>
-void shapedLinesFromBytesWhere(const QByteArray &body, LineList &lines, Keep keep)
+// holds; keep sees the lines once each, in order, as LineViews (their
+// startsWith and equals tell of the line as it would be made). Before each
+// line firstWanted() gives the first kept character of any line keep could
+// want next, or 0 when that may be anything: lines that start otherwise
+// need not be shown to keep, which must turn them down and stay as it was.
+template <typename Shape, typename Keep, typename FirstWanted>
+void shapedLinesFromBytesWhere(const QByteArray &body, LineList &lines, Keep keep, FirstWanted firstWanted)
 {
     if (hasByteOrderMark(body)) {
         const QString text = decodeBody(body);
-        shapedlines::readLinesWhere<Shape>(text.constData(), text.constData() + text.size(), lines, keep);
+        shapedlines::readLinesWhere<Shape>(text.constData(), text.constData() + text.size(), lines, keep, firstWanted);
     } else {
-        shapedlines::readLinesWhere<Shape>(body.constData(), body.constData() + body.size(), lines, keep);
+        shapedlines::readLinesWhere<Shape>(body.constData(), body.constData() + body.size(), lines, keep, firstWanted);
     }
 }
 

@@ -66,6 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"CellTwice", withTwoCells(), 25},
                       ReadCase{"MarkerBeforeTheCell", markerBeforeTheCell(), 12},
                       ReadCase{"AnotherDaysPage", page(PlainDay), 9}, ReadCase{"EmptyBody", QByteArray(), 12},
+                      // The day's number where no line starts, at the start of a
+                      // line that is not the cell, then the cell behind blanks
+                      // after a ">" and lines ended by lone CRs.
+                      ReadCase{"DayNumberElsewhereFirst",
+                               "<a href='/12'>x 12</a>\r\n<p>12<b>\r\t12-\r<td>\t 12</div>\r<div "
+                               "class='nap_adat'>\r07:12&nbsp;16:05</div>\rx\r&#8212;&nbsp;09:30</div>\r",
+                               12},
+                      ReadCase{"NulBeforeTheCell", page(PlainDay).replace("<body>", QByteArray("<body>\0", 7)), 12},
                       ReadCase{"SpacedMarkerAndCell",
                                "<div>\r\n1 2</div>\r\n<div\tclass = 'nap_adat' >\r\n0 7:12&nbsp;16:05</div>\r\n"
                                "x\r\n&#8212;&nbsp;09:30</div>\r\n",

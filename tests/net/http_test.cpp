@@ -468,6 +468,21 @@ TEST_F(HttpTest, BodyAtTheLimitIsWhole)
     EXPECT_EQ(DownloadUrl(QString(Host) + "/exact").size(), HttpBodyLimit);
 }
 
+// A month page's room is taken at once from its Content-Length; a server
+// announcing far more than it sends (or than the limit) gets the limit's
+// room at most, and the body is what came.
+TEST_F(HttpTest, BodyShorterThanAnnouncedIsWhatCame)
+{
+    for (const qint64 announced : {qint64(9), qint64(HttpBodyLimit) * 4096}) {
+        FakeResponse r = answer(200, "short");
+        r.announcedLength = announced;
+        web.setRoute("/short", r);
+        const QByteArray body = DownloadUrl(QString(Host) + "/short");
+        EXPECT_EQ(body, "short") << announced;
+        EXPECT_LE(body.capacity(), HttpBodyLimit) << announced;
+    }
+}
+
 struct EscapeCase {
     QString address;
     QByteArray wire;
