@@ -185,9 +185,9 @@ private:
     }
 
     const char *m_end;
-    const char *m_block;    // the last sixteen bytes looked at
-    const char *m_blockEnd; // (none yet, or the rest is looked at one by one)
-    unsigned m_mask = 0;    // their stops not yet handed out
+    const char *m_block; // the sixteen bytes last looked at in one step
+    const char *m_blockEnd;
+    unsigned m_mask = 0; // their stops not handed out yet
     const __m128i m_stops[4] = {_mm_set1_epi8(Stops[0]), _mm_set1_epi8(Stops[1]), _mm_set1_epi8(Stops[2]),
                                 _mm_set1_epi8(Stops[3])};
 };
@@ -212,8 +212,6 @@ template <typename Shape, typename Unit> qsizetype keptCount(const Unit *start, 
 }
 
 // Calls take(start, stop) for each line in order: its units run from start
-// to stop.
-// Calls take(start, stop) for each line in order: its units run from start
 // to stop. Before each line, skip(p) may move on from p, the line's start,
 // to a later line's start, or to the end of the text: the lines between
 // are not taken.
@@ -236,6 +234,8 @@ void forEachLine(const Unit *p, const Unit *end, Take take, Skip skip)
             afterCut = true;
             continue;
         }
+        // What follows a line's last cut counts only when anything of it is
+        // kept; a line without a cut always does.
         if (!afterCut || keepsAny<Shape>(p, stop))
             take(p, stop);
         p = stop;
