@@ -5,6 +5,8 @@
 #endif
 
 #include <array>
+#include <memory>
+#include <mutex>
 
 namespace nimbora::testing {
 
@@ -91,11 +93,26 @@ void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday, qsizetype pageB
         response.body = sampleFeedDocument(place);
         return response;
     });
-    web.setHandler(SampleAlmanacPath, [delayMs, phaseToday, pageBytes](const LoggedRequest &) {
+    // The page changes with the date only: made once a day rather than for
+    // every request (grown to a real page's size, making it took longer
+    // than sending it, and a start-up benchmark would time the server).
+    struct Made {
+        std::mutex mutex;
+        QDate day;
+        QByteArray page;
+    };
+    auto made = std::make_shared<Made>();
+    web.setHandler(SampleAlmanacPath, [delayMs, phaseToday, pageBytes, made](const LoggedRequest &) {
         FakeResponse response;
         response.delayMs = delayMs;
         response.contentType = "text/html; charset=utf-8";
-        response.body = sampleAlmanacPage(QDate::currentDate(), phaseToday, pageBytes);
+        const QDate today = QDate::currentDate();
+        const std::lock_guard lock(made->mutex);
+        if (made->day != today) {
+            made->page = sampleAlmanacPage(today, phaseToday, pageBytes);
+            made->day = today;
+        }
+        response.body = made->page;
         return response;
     });
 }
