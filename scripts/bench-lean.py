@@ -17,6 +17,7 @@ WIDGET = [os.environ.get("NIMBORA_BENCH_WIDGET") or os.path.join(build, "nimbora
 BARE = [os.path.join(build, "bench/lean/bench_lean_bare")]
 CURLTICK = os.path.join(build, "bench/lean/bench_lean_curltick")
 QTCURLTICK = os.path.join(build, "bench/lean/bench_lean_qtcurltick")
+WINDOWTICK = os.path.join(build, "bench/lean/bench_lean_windowtick")
 
 # Start-up and idle timeline of one long run, seconds after exec. The
 # widget's refresh timer runs from its construction, so its ticks fall
@@ -132,16 +133,19 @@ def sleep_until(t0, at):
 
 def long_run():
     """Both programs side by side on the same display, and libcurl at the
-    widget's pace, alone and from a bare Qt event loop: the five requests
-    at start, then once a minute, on caches gone cold as the widget's are."""
-    with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
+    widget's pace, alone, from a bare Qt event loop and from the bare window
+    showing its refresh time: the five requests at start, then once a
+    minute, on caches gone cold as the widget's are."""
+    with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b, \
+            tempfile.TemporaryDirectory() as home_t:
         t0 = time.monotonic()
         procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
         # One tick more than measured: each would end right after its last.
         cold = subprocess.Popen(curltick_cmd(PAGES_TICK + 1, 60), stdout=subprocess.DEVNULL)
         cold_qt = subprocess.Popen([QTCURLTICK] + curltick_cmd(0)[1:3] + [str(PAGES_TICK + 1)],
                                    stdout=subprocess.DEVNULL)
-        paced = {"curl_paced": cold, "qt_curl_paced": cold_qt}
+        cold_window = launch([WINDOWTICK] + curltick_cmd(0)[1:3] + [str(PAGES_TICK + 1)], home_t)
+        paced = {"curl_paced": cold, "qt_curl_paced": cold_qt, "window_paced": cold_window}
         try:
             out = {k: {} for k in procs}
             sleep_until(t0, MEMORY_AT)
@@ -357,9 +361,11 @@ def main():
     ]
     rows += paced_rows("curl_paced", "libcurl alone at the same moment, a minute after its last")
     rows += paced_rows("qt_curl_paced", "the same requests from a bare Qt event loop's timer, same moment")
+    rows += paced_rows("window_paced", "the bare window making them and showing its refresh time, same moment")
     pages_w = med_pages("widget")
     for key, baseline in (("curl_paced", "libcurl alone, same moment"),
-                          ("qt_curl_paced", "the bare Qt event loop's timer, same moment")):
+                          ("qt_curl_paced", "the bare Qt event loop's timer, same moment"),
+                          ("window_paced", "the bare window showing its refresh time, same moment")):
         rows.append((f"pages touched in a tick (baseline: {baseline})", f"{pages_w:.0f}",
                      f"{med_pages(key):.0f}", f"{pages_w / med_pages(key):.1f}x"))
     if counted:
