@@ -7,10 +7,10 @@
 //
 //   bench_lean_windowtick FEED_URL ALMANAC_URL TICKS
 #include "barewindow.h"
+#include "desktop/fonts.h"
 #include "fivefetches.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QTime>
 #include <QTimer>
 
@@ -29,13 +29,9 @@ int main(int argc, char **argv)
     int ticksLeft = std::max(1, std::atoi(argv[3]));
 
     bench::BareWindow bare(QStringLiteral("Window tick"));
-    // The widget's face for its refresh time, where installed.
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
+    nimbora::loadWidgetFonts();
     QLabel stamp(&bare.window);
-    stamp.setFont(font);
+    stamp.setFont(nimbora::tahomaFont(11, false));
     stamp.setGeometry(3, 87, 38, 13);
     bare.show();
 
