@@ -1,5 +1,6 @@
 #include "almanac.h"
 
+#include "common/errors.h"
 #include "common/lines.h"
 #include "common/sites.h"
 #include "net/shapedlines.h"
@@ -43,37 +44,11 @@ QString cleanTimeLine(QString line)
     return line;
 }
 
-// The line is copied before the display is touched: the display may run
-// code that replaces the list.
-void showPhase(Display &display, const QString &linkLine)
-{
-    QString name = linkLine;
-    const qsizetype quote = name.indexOf(QLatin1Char('"'));
-    if (quote >= 0)
-        name.remove(0, quote + 1);
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    if (colon >= 0)
-        name.truncate(colon);
-    if (const MoonPhase *p = phaseByNameLength(name.size())) {
-        display.setPicture(Element::ImageHoldFazis, {Collection::PngCollectionHold, p->pictureIndex});
-        display.setHint(Element::ImageHoldFazis, QString::fromUtf8(p->hint));
-    }
-    // An unknown length shows whatever picture the image had before.
-    display.setShown(Element::ImageHoldFazis, true);
-    display.repaintNow(Element::ImageHoldFazis);
-}
-
-void showTimes(Display &display, const QString &line, Element first, const char *firstHint, Element second,
-               const char *secondHint)
+RiseAndSet timesFrom(const QString &line)
 {
     const QString cleaned = cleanTimeLine(line);
     // A short line gives what it has; mid() never reads past the end.
-    const QString a = cleaned.mid(0, 5);
-    const QString b = cleaned.mid(5, 5);
-    display.setText(first, a);
-    display.setHint(first, QString::fromUtf8(firstHint) + a);
-    display.setText(second, b);
-    display.setHint(second, QString::fromUtf8(secondHint) + b);
+    return {cleaned.mid(0, 5), cleaned.mid(5, 5)};
 }
 
 } // namespace
@@ -158,79 +133,50 @@ private:
 
 } // namespace
 
-void almanacLinesFromBytes(const QByteArray &body, LineList &lines) { shapedLinesFromBytes<PageLine>(body, lines); }
-
-void almanacReadLinesFromBytes(const QByteArray &body, int day, LineList &lines)
+LineList almanacLines(const QByteArray &body)
 {
-    // ParseNapHold drops every line before today's cell, then every line
-    // between the cell and the marker (unless the display has given it
-    // another list meanwhile, which it then reads instead): those are not
-    // made at all. A page's filler and calendar are thousands of lines.
-    const TodaysCell today(day);
-    enum class Next { Cell, Marker, Rest } next = Next::Cell;
-    shapedLinesFromBytesWhere<PageLine>(
-        body, lines,
-        [&](const auto &line) {
-            switch (next) {
-            case Next::Cell:
-                if (!today.isCell(line))
-                    return false;
-                next = Next::Marker;
-                return true;
-            case Next::Marker:
-                if (!line.equals(QStringView(Marker)))
-                    return false;
-                next = Next::Rest;
-                return true;
-            case Next::Rest: break;
-            }
-            return true;
-        },
-        // Most of a page's lines start with "<": the cell's day number
-        // picks out the few worth comparing.
-        [&]() -> char16_t {
-            switch (next) {
-            case Next::Cell: return today.first().unicode();
-            case Next::Marker: return Marker.front().unicode();
-            case Next::Rest: break;
-            }
-            return 0;
-        });
+    LineList lines;
+    shapedLinesFromBytes<PageLine>(body, lines);
+    return lines;
 }
 
-void ParseNapHold(Context &ctx)
+AlmanacReading readAlmanac(const LineList &lines, int day)
 {
-    Display &display = ctx.display;
-    LineList &lines = ctx.state.NapHoldLines;
+    AlmanacReading r;
+    const TodaysCell today(day);
+    qsizetype at = 0;
+    while (at < lines.size() && !today.isCell(lines.at(at)))
+        ++at;
+    if (at < lines.size() && lines.at(at).startsWith(today.phase())) {
+        r.phaseShown = true;
+        QString name = lines.at(at);
+        const qsizetype quote = name.indexOf(QLatin1Char('"'));
+        if (quote >= 0)
+            name.remove(0, quote + 1);
+        const qsizetype colon = name.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            name.truncate(colon);
+        if (const MoonPhase *p = phaseByNameLength(name.size())) {
+            r.phasePicture = p->pictureIndex;
+            r.phaseHint = QString::fromUtf8(p->hint);
+        }
+    }
 
-    display.setShown(Element::ImageHoldFazis, false);
-
-    // The lines before today's cell go.
-    const TodaysCell today(ctx.state.TodayDay);
-    qsizetype cell = 0;
-    while (cell < lines.size() && !today.isCell(lines.at(cell)))
-        ++cell;
-    lines.remove(0, cell);
-    if (!lines.isEmpty() && lines.constFirst().startsWith(today.phase()))
-        showPhase(display, lines.constFirst());
-
-    // The display may have run code that replaced the list: it is searched
-    // afresh.
-    const qsizetype marker = lines.indexOf(Marker);
-    lines.remove(0, marker < 0 ? lines.size() : marker);
-    // The few lines left would otherwise keep the whole page's room until
-    // the next fetch.
-    lines.squeeze();
-    deleteLine(lines, 0); // the marker
-
-    showTimes(display, lineAt(lines, 0), Element::LabelNapkelte, "A napkelte időpontja: ", Element::LabelNapnyugta,
-              "A napnyugta időpontja: ");
-
-    deleteLine(lines, 0);
-    deleteLine(lines, 0);
-
-    showTimes(display, lineAt(lines, 0), Element::LabelHoldkelte, "A holdkelte időpontja: ", Element::LabelHoldnyugta,
-              "A holdnyugta időpontja: ");
+    // After the marker: the sun's line, a line between, the moon's line.
+    const qsizetype marker = at < lines.size() ? lines.indexOf(Marker, at) : -1;
+    const qsizetype after = marker < 0 ? 0 : lines.size() - marker - 1;
+    // A page that lacks them fails where its reading runs out of lines.
+    if (marker < 0 || after == 0) {
+        r.failure = ListIndexError(0).message();
+        return r;
+    }
+    r.sun = timesFrom(lines.at(marker + 1));
+    if (after < 3) {
+        r.failure = ListIndexError(0).message();
+        return r;
+    }
+    r.moon = timesFrom(lines.at(marker + 3));
+    return r;
 }
 
 } // namespace nimbora

@@ -1,8 +1,12 @@
 #pragma once
-// The service's sun-and-moon almanac: fetch, normalise, read.
-#include "common/context.h"
+// The service's sun-and-moon almanac: its address and its reading.
+#include "common/lines.h"
+
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace nimbora {
 
@@ -14,13 +18,33 @@ QString normaliseAlmanacText(const QString &text);
 
 // A downloaded page into its normalised lines: decode, text form, the five
 // replacements, split again.
-void almanacLinesFromBytes(const QByteArray &body, LineList &lines);
+LineList almanacLines(const QByteArray &body);
 
-// The same, but only the lines ParseNapHold reads for the given day: it
-// leaves the display and the list as after almanacLinesFromBytes.
-void almanacReadLinesFromBytes(const QByteArray &body, int day, LineList &lines);
+struct RiseAndSet {
+    QString rise;
+    QString set;
+    bool operator==(const RiseAndSet &) const = default;
+};
 
-void DownloadNapHold(Context &ctx);
-void ParseNapHold(Context &ctx);
+// What the month page says of one day.
+struct AlmanacReading {
+    // Today's cell links the moon's phase: the phase picture is shown.
+    bool phaseShown = false;
+    // The phase picture and its hint; absent when the phase's name is none
+    // of the four, and the picture shown before stays.
+    std::optional<int> phasePicture;
+    QString phaseHint;
+    std::optional<RiseAndSet> sun;
+    std::optional<RiseAndSet> moon;
+    // The error message when the page lacks the lines of the times; what
+    // was read before them stands.
+    QString failure;
+};
+
+AlmanacReading readAlmanac(const LineList &lines, int day);
+inline AlmanacReading readAlmanac(const QByteArray &body, QDate today)
+{
+    return readAlmanac(almanacLines(body), today.day());
+}
 
 } // namespace nimbora

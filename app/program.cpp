@@ -3,6 +3,7 @@
 #include "options/toptions.h"
 #include "pictures/pictures.h"
 #include "placelist/tvarosok.h"
+#include "refresh/refreshcycle.h"
 #include "splash/tsplashscreen.h"
 #include "widget/form1.h"
 
@@ -14,8 +15,17 @@
 #include <malloc.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace nimbora {
+
+namespace {
+
+// How long the splash waits at most for the start sequence.
+constexpr int StartShowBoundMs = 3000;
+
+} // namespace
 
 Program::Program(const Services &services)
     : m_services(services)
@@ -120,8 +130,7 @@ void Program::start()
     m_splash->show();
     m_splash->paintAtOnce(); // the event loop does not run until the start has ended
     createForm();
-    m_form->start();
-    m_splash->hide();
+    m_form->setQuitHandler([this] { m_services.transport.abandon(); });
     new AfterFirstFrame(m_form.get(), [this] {
         // The window manager gets the icon in all its sizes, six pictures
         // to decode: once the widget has shown itself, not before.
@@ -133,7 +142,19 @@ void Program::start()
         // the start and does not take them back.
         malloc_trim(0);
     });
-    m_form->show();
+    // The widget shows what the start sequence found once it has ended; a
+    // slow server does not keep it from the desktop longer than a moment,
+    // it fills in when the answers come.
+    const auto shown = std::make_shared<bool>(false);
+    const auto showWidget = [this, shown] {
+        if (std::exchange(*shown, true))
+            return;
+        m_splash->hide();
+        m_form->show();
+    };
+    QObject::connect(&m_form->cycle(), &RefreshCycle::idle, m_form.get(), showWidget);
+    QTimer::singleShot(StartShowBoundMs, m_form.get(), showWidget);
+    m_form->start();
 }
 
 } // namespace nimbora

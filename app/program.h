@@ -39,8 +39,8 @@ public:
     static void startToolkitThreads();
 
     // Shows and paints the about screen as the splash, creates the main
-    // window, whose creation runs the start sequence, hides the splash and
-    // shows the widget.
+    // window and starts the start sequence; when it ends (or after a few
+    // seconds at most) the splash goes and the widget shows.
     void start();
 
     TSplashScreen &splash() { return *m_splash; }

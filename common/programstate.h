@@ -3,7 +3,6 @@
 #include "lines.h"
 #include <QDate>
 #include <QString>
-#include <memory>
 
 namespace nimbora {
 
@@ -28,10 +27,10 @@ struct ProgramState {
     QDate Today;
     quint16 TodayMonth = 0;
     quint16 TodayDay = 0;
-    // Created by the start sequence; null before, so that nothing reads a
-    // list that does not exist yet.
-    std::unique_ptr<LineList> WeatherLines;
-    LineList NapHoldLines;
+    // The last feed document's lines, and where their unread rest begins:
+    // a reading that finds no new document reads what the last one left.
+    LineList WeatherLines;
+    qsizetype WeatherUnread = 0;
 
     // Favourite slot k (1 ... 4); any other k throws std::out_of_range.
     QString &favorite(int k);

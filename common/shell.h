@@ -15,11 +15,12 @@ public:
     virtual void setMainEnabled(bool enabled) = 0;
     virtual bool mainEnabled() const = 0;
 
-    virtual void SaveSettings() = 0;
-    // The change-place sequence; Varos already holds the new place.
-    virtual void ChangePlaceAndRefresh(bool hideMoonPhase) = 0;
+    virtual void saveSettings() = 0;
+    // The place dialog's choice: the change-place sequence, run when no
+    // other sequence runs.
+    virtual void choosePlace(const QString &place) = 0;
     // The refresh command of the context menu.
-    virtual void OptionFrissitesClick() = 0;
+    virtual void refreshNow() = 0;
     // Whole-window opacity (1 ... 255) and a repaint, as the options
     // slider previews it.
     virtual void setMainOpacity(int opacity) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the start sequence and the settings sequences ask of the widget's
 // window beyond its display elements: where it stands, the desktop it
-// stands on, the sun-and-moon switch, the tray icon and the about screen.
+// stands on, the tray icon and the about screen.
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -24,11 +24,6 @@ public:
     // of the primary one.
     virtual QList<QRect> monitors() const = 0;
     virtual QRect primaryWorkArea() const = 0;
-
-    // The menu item OptionNapHold's check mark, and the four rise-and-set
-    // labels shown with it.
-    virtual bool sunMoonShown() const = 0;
-    virtual void setSunMoonShown(bool shown) = 0;
 
     // Gives the notification-area icon the window's icon and shows it.
     virtual void showTrayIcon() = 0;

@@ -1,9 +1,8 @@
 #include "feed.h"
 
-#include "common/lines.h"
+#include "common/convert.h"
+#include "common/errors.h"
 #include "common/sites.h"
-#include "feed/skycodes.h"
-#include "feed/warnings.h"
 
 namespace nimbora {
 
@@ -33,24 +32,7 @@ const QString TempTag = QStringLiteral("<temp>");
 constexpr int SkyCloseLength = 6;  // "</sky>"
 constexpr int TempCloseLength = 7; // "</temp>"
 
-// The index of the first line that starts with tag, or the size of the
-// list.
-qsizetype firstStartingWith(const LineList &lines, const QString &tag)
-{
-    qsizetype i = 0;
-    while (i < lines.size() && !lines.at(i).startsWith(tag))
-        ++i;
-    return i;
-}
-
 } // namespace
-
-LineList &weatherLines(ProgramState &state)
-{
-    if (!state.WeatherLines)
-        state.WeatherLines = std::make_unique<LineList>();
-    return *state.WeatherLines;
-}
 
 QString VarosToUrl(const QString &name)
 {
@@ -77,44 +59,47 @@ QString feedAddress(const QString &varos)
     return feedUrlPrefix() + name;
 }
 
-void ParseWeather(Context &ctx)
+FeedReading readFeed(const LineList &lines, qsizetype from)
 {
-    Display &display = ctx.display;
-    LineList &lines = weatherLines(ctx.state);
-
-    display.setTrayHint(QStringLiteral("Nimbora+"));
-
-    // The lines before the first of each tag go; the tag's line stays.
-    lines.remove(0, firstStartingWith(lines, SkyTag));
-    if (!lines.isEmpty()) {
-        QString code = lines.constFirst().mid(SkyTag.size());
+    FeedReading r;
+    qsizetype at = from;
+    while (at < lines.size() && !lines.at(at).startsWith(SkyTag))
+        ++at;
+    if (at < lines.size()) {
+        QString code = lines.at(at).mid(SkyTag.size());
         if (code.size() >= SkyCloseLength)
             code.chop(SkyCloseLength);
-        ShowSkyCode(ctx, code);
+        try {
+            r.skyCode = StrToInt(code);
+        } catch (const ConvertError &e) {
+            // The sky line stays unread: a second reading meets it again.
+            r.failed = FeedReading::Failed::SkyCode;
+            r.failure = e.message();
+            r.rest = at;
+            return r;
+        }
     }
+    r.temperatureRead = true;
 
-    display.setText(Element::LabelHom, QString());
-
-    // ShowSkyCode may have run code that replaced the list: it is searched
-    // afresh.
-    lines.remove(0, firstStartingWith(lines, TempTag));
-    if (lines.isEmpty())
-        return;
-    QString value = lines.constFirst().mid(TempTag.size());
-
+    // The temperature line is looked for from the sky line on.
+    while (at < lines.size() && !lines.at(at).startsWith(TempTag))
+        ++at;
+    r.rest = at;
+    if (at == lines.size())
+        return r;
+    QString value = lines.at(at).mid(TempTag.size());
     if (value.size() >= TempCloseLength)
         value.chop(TempCloseLength);
     if (value == QLatin1String("-0"))
         value = QStringLiteral("0");
-
-    // The unit is a dot above (U+02D9) and C, not the degree sign.
-    display.setText(Element::LabelHom, value + QStringLiteral(" \u02D9C"));
-    display.setHint(Element::LabelHom, QStringLiteral("Hőmérséklet: ") + display.text(Element::LabelHom));
-    display.setTrayHint(QStringLiteral("Nimbora+  [") + ctx.state.Varos + QStringLiteral("]\r")
-                        + display.text(Element::LabelHom) + QStringLiteral("  -  ")
-                        + display.text(Element::LabelNimbora));
-
-    ShowAlertHom(display, value);
+    r.temperature = value;
+    try {
+        r.celsius = StrToFloat(value);
+    } catch (const ConvertError &e) {
+        r.failed = FeedReading::Failed::Temperature;
+        r.failure = e.message();
+    }
+    return r;
 }
 
 } // namespace nimbora

@@ -1,6 +1,5 @@
 #include "skycodes.h"
 
-#include "common/convert.h"
 
 namespace nimbora {
 
@@ -55,31 +54,16 @@ const SkyCode *findSkyCode(int code)
     return nullptr;
 }
 
-void ShowSkyCode(Context &ctx, const QString &codeText)
+SkyLook skyLook(int code, int theme)
 {
-    // Converted before anything changes, so a bad code leaves the display
-    // as it was.
-    const int code = StrToInt(codeText);
-    Display &display = ctx.display;
-
     if (const SkyCode *row = findSkyCode(code)) {
-        const Collection collection = ctx.state.Theme == 2 ? Collection::PngCollectionNimboraNew
-                                                           : Collection::PngCollectionNimbora;
-        display.setPicture(Element::ImageNimbora, {collection, row->pictureIndex});
-        display.setHint(Element::ImageNimbora, QString::fromUtf8(row->description));
-    } else {
-        // Only the first theme has a placeholder picture worth showing.
-        display.setPicture(Element::ImageNimbora, {Collection::PngCollectionNimbora, 0});
-        display.setHint(Element::ImageNimbora, Placeholder);
+        const Collection collection = theme == 2 ? Collection::PngCollectionNimboraNew : Collection::PngCollectionNimbora;
+        const QString description = QString::fromUtf8(row->description);
+        return {{collection, row->pictureIndex}, description, description};
     }
-    display.setShown(Element::ImageNimbora, true);
-
-    const QString hint = display.hint(Element::ImageNimbora);
-    display.setText(Element::LabelNimbora, hint == Placeholder ? QString() : hint);
-    display.setHint(Element::LabelNimbora, display.text(Element::LabelNimbora));
-
-    display.repaintNow(Element::ImageNimbora);
-    display.repaintNow(Element::LabelNimbora);
+    // Only the first theme has a placeholder picture worth showing; its
+    // hint names the program and the description stays empty.
+    return {{Collection::PngCollectionNimbora, 0}, Placeholder, QString()};
 }
 
 } // namespace nimbora

@@ -1,6 +1,6 @@
 #pragma once
 // Sky codes to pictures and Hungarian descriptions.
-#include "common/context.h"
+#include "common/display.h"
 #include <QString>
 
 namespace nimbora {
@@ -14,6 +14,13 @@ struct SkyCode {
 // The known codes; nullptr for 0 and any code not in the table.
 const SkyCode *findSkyCode(int code);
 
-void ShowSkyCode(Context &ctx, const QString &codeText);
+// How a sky code shows: the picture in the theme's collection, its hint,
+// and the description beside it.
+struct SkyLook {
+    PictureRef picture;
+    QString hint;
+    QString description;
+};
+SkyLook skyLook(int code, int theme);
 
 } // namespace nimbora

@@ -54,20 +54,4 @@ WarningBand warningBandFor(double t)
     return {-1, QString()};
 }
 
-void ShowAlertHom(Display &display, const QString &temperatureText)
-{
-    const double t = StrToFloat(temperatureText);
-    const WarningBand band = warningBandFor(t);
-    if (band.pictureIndex >= 0) {
-        display.setPicture(Element::ImageAlertHom, {Collection::PngCollectionAlert, band.pictureIndex});
-        display.setShown(Element::ImageAlertHom, true);
-        display.setHint(Element::ImageAlertHom, band.hint);
-    } else {
-        // The picture stays; it is only hidden.
-        display.setShown(Element::ImageAlertHom, false);
-        display.setHint(Element::ImageAlertHom, QString());
-    }
-    display.repaintNow(Element::ImageAlertHom);
-}
-
 } // namespace nimbora

@@ -1,6 +1,5 @@
 #pragma once
 // Cold and hot warnings next to the temperature.
-#include "common/display.h"
 #include <QString>
 
 namespace nimbora {
@@ -12,7 +11,5 @@ struct WarningBand {
 
 // The band of a temperature; bounds as the table gives them.
 WarningBand warningBandFor(double t);
-
-void ShowAlertHom(Display &display, const QString &temperatureText);
 
 } // namespace nimbora

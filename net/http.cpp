@@ -39,6 +39,8 @@ struct Transfer {
     bool headComplete = false;  // a final response head has ended
     qsizetype announced = -1;   // the Content-Length of the last head, if any
     std::optional<Clock::time_point> lastActivity;
+    // Set from another thread when the program no longer wants the answer.
+    const std::atomic<bool> *abandon = nullptr;
 
     void noteActivity() { lastActivity = Clock::now(); }
 };
@@ -110,6 +112,8 @@ int onConnected(void *user, char *, char *, int, int)
 int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto *t = static_cast<const Transfer *>(user);
+    if (t->abandon && t->abandon->load())
+        return 1;
     if (!t->lastActivity)
         return 0; // still connecting: the connect time-out governs
     const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *t->lastActivity);
@@ -209,16 +213,18 @@ QByteArray requestUrlFor(const QString &address)
     return url;
 }
 
-bool CheckUrl(const QString &url)
+bool CheckUrl(const QString &url, const std::atomic<bool> *abandon)
 {
     Transfer transfer(Kind::Probe);
+    transfer.abandon = abandon;
     perform(probeAddress(url), "InetURL:/1.0", transfer);
     return transfer.headComplete && (transfer.status == "200" || transfer.status == "302");
 }
 
-QByteArray DownloadUrl(const QString &url)
+QByteArray DownloadUrl(const QString &url, const std::atomic<bool> *abandon)
 {
     Transfer transfer(Kind::Download);
+    transfer.abandon = abandon;
     perform(url, "MSIE", transfer);
     return transfer.body;
 }

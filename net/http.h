@@ -4,14 +4,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 namespace nimbora {
 
 // True when the server answered with status exactly "200" or "302".
-// Adds "http://" in front when the lower-cased address holds none.
-bool CheckUrl(const QString &url);
+// Adds "http://" in front when the lower-cased address holds none. Both
+// block their thread; a set abandon flag ends the transfer within about a
+// second, as a failure.
+bool CheckUrl(const QString &url, const std::atomic<bool> *abandon = nullptr);
 
 // The body as received, whatever the status; empty when nothing opens.
-QByteArray DownloadUrl(const QString &url);
+QByteArray DownloadUrl(const QString &url, const std::atomic<bool> *abandon = nullptr);
 
 // What goes on the wire for an address: characters a URL cannot carry are
 // percent-escaped (non-ASCII as UTF-8 bytes) and the "#..." fragment is cut.

@@ -141,11 +141,13 @@ void TOptions::Button1Click()
         state.Theme = 1;
     if (RButton2->isChecked())
         state.Theme = 2;
-    m_shell.SaveSettings();
-    m_shell.OptionFrissitesClick();
+    m_shell.saveSettings();
+    // Twice, as the theme's first refresh may have run before the widget
+    // was enabled again; the second waits for the first.
+    m_shell.refreshNow();
     m_shell.setMainEnabled(true);
     hide();
-    m_shell.OptionFrissitesClick();
+    m_shell.refreshNow();
 }
 
 void TOptions::FormClose() { m_shell.setMainEnabled(true); }

@@ -222,10 +222,9 @@ void Tvarosok::ButtonOKClick()
     // list) the place stays: an empty place name would show weather under
     // no name.
     const int selected = ComboBoxVaros->currentIndex();
-    if (selected >= 0)
-        m_shell.state().Varos = ComboBoxVaros->entryName(selected);
+    const QString place = selected >= 0 ? ComboBoxVaros->entryName(selected) : m_shell.state().Varos;
     m_shell.setMainEnabled(true);
-    m_shell.ChangePlaceAndRefresh(false);
+    m_shell.choosePlace(place);
     close();
 }
 
@@ -289,7 +288,7 @@ void Tvarosok::ImageFavClick(QObject *Sender)
         ComboBoxVaros->setEditText(name);
     ComboBoxVaros->repaint();
     state.Varos = ComboBoxVaros->editText();
-    m_shell.SaveSettings();
+    m_shell.saveSettings();
 }
 
 void Tvarosok::ImageFavContextPopup(QObject *Sender)
