@@ -1,6 +1,5 @@
 #include "skycodes.h"
 
-
 namespace nimbora {
 
 namespace {
@@ -57,7 +56,8 @@ const SkyCode *findSkyCode(int code)
 SkyLook skyLook(int code, int theme)
 {
     if (const SkyCode *row = findSkyCode(code)) {
-        const Collection collection = theme == 2 ? Collection::PngCollectionNimboraNew : Collection::PngCollectionNimbora;
+        const Collection collection = theme == 2 ? Collection::PngCollectionNimboraNew
+                                                 : Collection::PngCollectionNimbora;
         const QString description = QString::fromUtf8(row->description);
         return {{collection, row->pictureIndex}, description, description};
     }

@@ -63,7 +63,7 @@ private:
     enum class Sequence { Start, Tick, Refresh, PlaceChange };
     struct Command {
         Sequence sequence;
-        QString place; // PlaceChange: the dialog's place
+        QString place;    // PlaceChange: the dialog's place
         int favorite = 0; // PlaceChange: the favourite's slot, 0 for the dialog
     };
     // The failures the timer meets again and again, each reported once

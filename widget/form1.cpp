@@ -52,8 +52,7 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     m_tray = new WidgetTrayIcon(this, model, m_menu->menu());
     m_pointer = new WidgetPointer(this, m_view->controls(), m_platform,
                                   {[this](QPoint at) { placeAt(at); },
-                                   [this] { return idleOpacity(state().Transparency); },
-                                   [this] { saveSettings(); },
+                                   [this] { return idleOpacity(state().Transparency); }, [this] { saveSettings(); },
                                    [this](QPoint at) { m_menu->menu()->popup(at); },
                                    [this] { m_platform.openUrl(portalHomeUrl()); }});
 
