@@ -1,5 +1,6 @@
-// The refresh cycle's sequences without a window or sockets: an in-memory
-// display and window, a scripted web and a clock moved by hand.
+// The refresh cycle's sequences without a window or sockets: the model, an
+// in-memory window, a scripted web whose answers the test hands over, and a
+// clock moved by hand.
 #include "almanac/samplepage.h"
 #include "common/errorreport.h"
 #include "feed/feed.h"
@@ -7,7 +8,6 @@
 #include "settings/settings.h"
 #include "settings/settingsstore.h"
 #include "tests/support/manualclock.h"
-#include "tests/support/memorydisplay.h"
 #include "tests/support/memorywindow.h"
 #include "tests/support/scriptedtransport.h"
 
@@ -66,14 +66,30 @@ protected:
     }
     void TearDown() override { setErrorReporter(nullptr); }
 
-    // The window's creation and, with run, its start sequence.
+    // The window's creation and, with run, its start sequence to its end.
     RefreshCycle &create(bool run = true)
     {
-        cycle = std::make_unique<RefreshCycle>(display, window, window, clock, web, &store);
-        if (run)
-            guarded([this] { cycle->FormCreate(); });
+        cycle = std::make_unique<RefreshCycle>(window, window, clock, web, &store);
+        QObject::connect(&cycle->model(), &WidgetModel::balloonRequested,
+                         [this](const QString &text, int) { balloons.append(text); });
+        QObject::connect(&cycle->model(), &WidgetModel::messageRequested,
+                         [this](const QString &text) { messages.append(text); });
+        if (run) {
+            cycle->start();
+            web.settle();
+        }
         return *cycle;
     }
+
+    const WidgetModel &model() const { return cycle->model(); }
+
+    // Moves the clock on and lets the sequences it starts run to their end.
+    void advance(int ms)
+    {
+        clock.advance(ms);
+        web.settle();
+    }
+    void tick() { advance(cycle->timer().remainingTime()); }
 
     QList<Request> takeRequests()
     {
@@ -91,8 +107,9 @@ protected:
 
     QTemporaryDir dir;
     SettingsStore store{dir.filePath(QStringLiteral("Nimbora2.conf"))};
-    MemoryDisplay display;
-    MemoryWindow window{display};
+    MemoryWindow window;
+    QStringList balloons;
+    QStringList messages;
     ManualClock clock;
     ScriptedTransport web;
     QStringList errors;
@@ -104,16 +121,16 @@ TEST_F(RefreshCycleTest, StartSequenceFetchesFeedThenAlmanacAndShowsThem)
     create();
     EXPECT_EQ(takeRequests(), (QList<Request>{FeedProbe, FeedDownload, AlmanacProbe, AlmanacDownload}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(display.text(Element::LabelVaros), QStringLiteral("Budapest I. ker"));
-    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("-3 ˙C"));
-    EXPECT_EQ(display.text(Element::LabelNimbora), QStringLiteral("Közepesen felhős"));
-    EXPECT_EQ(display.trayHint(), QStringLiteral("Nimbora+  [Budapest I. ker]\r-3 ˙C  -  Közepesen felhős"));
-    EXPECT_TRUE(display.isShown(Element::ImageAlertHom));
-    EXPECT_EQ(display.text(Element::LabelNapkelte).size(), 5);
-    EXPECT_EQ(display.hint(Element::LabelHoldnyugta).left(22), QStringLiteral("A holdnyugta időpontja"));
+    EXPECT_EQ(model().text(Element::LabelVaros), QStringLiteral("Budapest I. ker"));
+    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("-3 ˙C"));
+    EXPECT_EQ(model().text(Element::LabelNimbora), QStringLiteral("Közepesen felhős"));
+    EXPECT_EQ(model().trayHint(), QStringLiteral("Nimbora+  [Budapest I. ker]\r-3 ˙C  -  Közepesen felhős"));
+    EXPECT_TRUE(model().isShown(Element::ImageAlertHom));
+    EXPECT_EQ(model().text(Element::LabelNapkelte).size(), 5);
+    EXPECT_EQ(model().hint(Element::LabelHoldnyugta).left(22), QStringLiteral("A holdnyugta időpontja"));
     EXPECT_TRUE(cycle->timer().enabled());
     EXPECT_EQ(cycle->timer().interval(), Minute);
-    EXPECT_EQ(display.trayTag(), OnlineTag);
+    EXPECT_TRUE(model().online());
     EXPECT_EQ(window.trayIconShown, 1);
     EXPECT_EQ(window.startCounts, QList<int>{1});
 }
@@ -129,14 +146,25 @@ TEST_F(RefreshCycleTest, EachEntryMakesItsRequestsInOrderAndLeavesTheTimerOn)
         std::function<void()> run;
         QList<Request> expected;
     } cases[] = {
-        {"timer tick",
-         [&] { cycle->TimerMainTimer(); },
-         {AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}},
+        {"timer tick", [&] { tick(); }, {AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}},
         {"refresh command",
-         [&] { cycle->OptionFrissitesClick(); },
+         [&] {
+             cycle->refreshNow();
+             web.settle();
+         },
          {FeedProbe, FeedDownload, FeedProbe, AlmanacProbe, AlmanacDownload}},
-        {"favourite", [&] { cycle->OptionKedvencClick(2); }, {FeedProbe, FeedDownload}},
-        {"place dialog OK", [&] { cycle->ChangePlaceAndRefresh(false); }, {FeedProbe, FeedDownload}},
+        {"favourite",
+         [&] {
+             cycle->chooseFavorite(2);
+             web.settle();
+         },
+         {FeedProbe, FeedDownload}},
+        {"place dialog OK",
+         [&] {
+             cycle->choosePlace(QStringLiteral("Pécs"));
+             web.settle();
+         },
+         {FeedProbe, FeedDownload}},
     };
     for (const auto &c : cases) {
         c.run();
@@ -152,9 +180,11 @@ TEST_F(RefreshCycleTest, TheTimerIsOffWhileASequenceFetches)
     create();
     QList<bool> enabledAtRequest;
     web.onRequest = [&](const Request &) { enabledAtRequest.append(cycle->timer().enabled()); };
-    cycle->TimerMainTimer();
-    cycle->OptionFrissitesClick();
-    cycle->ChangePlaceAndRefresh(false);
+    tick();
+    cycle->refreshNow();
+    web.settle();
+    cycle->choosePlace(QStringLiteral("Pécs"));
+    web.settle();
     EXPECT_EQ(enabledAtRequest, QList<bool>(12, false));
 }
 
@@ -162,28 +192,28 @@ TEST_F(RefreshCycleTest, TicksComeAMinuteAfterEachRefreshAndThreeMinutesApartDur
 {
     create();
     takeRequests();
-    clock.advance(Minute - 1);
+    advance(Minute - 1);
     EXPECT_TRUE(takeRequests().isEmpty());
-    clock.advance(1);
+    advance(1);
     EXPECT_EQ(takeRequests().size(), 5);
 
     web.setUnreachable(FeedPath);
-    clock.advance(Minute);
+    advance(Minute);
     EXPECT_EQ(takeRequests(), (QList<Request>{AlmanacProbe, AlmanacDownload, FeedProbe, FeedProbe}));
-    EXPECT_EQ(display.balloons.size(), 1);
+    EXPECT_EQ(balloons.size(), 1);
     EXPECT_EQ(cycle->timer().interval(), 3 * Minute);
-    clock.advance(3 * Minute - 1);
+    advance(3 * Minute - 1);
     EXPECT_TRUE(takeRequests().isEmpty());
-    clock.advance(1);
+    advance(1);
     EXPECT_EQ(takeRequests().size(), 4);
-    EXPECT_EQ(display.balloons.size(), 1) << "one balloon per outage";
+    EXPECT_EQ(balloons.size(), 1) << "one balloon per outage";
 
     web.setAnswer(FeedPath, {true, feedDocument("10", "31")});
-    clock.advance(3 * Minute);
+    advance(3 * Minute);
     EXPECT_EQ(takeRequests().size(), 5);
-    EXPECT_EQ(display.trayTag(), OnlineTag);
-    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("31 ˙C"));
-    clock.advance(Minute);
+    EXPECT_TRUE(model().online());
+    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("31 ˙C"));
+    advance(Minute);
     EXPECT_EQ(takeRequests().size(), 5) << "back to one-minute ticks";
 }
 
@@ -192,58 +222,58 @@ TEST_F(RefreshCycleTest, FavouriteSwitchSavesFirstAndAsksForTheFoldedName)
     create();
     cycle->state().Favorite3 = QStringLiteral("Ábrahámhegy");
     takeRequests();
-    display.repaints.clear();
     QString storedAtProbe, shownAtProbe;
-    bool repaintedAtProbe = false;
     web.onRequest = [&](const Request &) {
         if (!storedAtProbe.isEmpty())
             return;
         storedAtProbe = stored(QStringLiteral("varos"));
-        shownAtProbe = display.text(Element::LabelVaros);
-        repaintedAtProbe = display.repaints.contains(Element::LabelVaros);
+        shownAtProbe = model().text(Element::LabelVaros);
     };
-    cycle->OptionKedvencClick(3);
+    cycle->chooseFavorite(3);
+    web.settle();
     const QList<Request> requests = takeRequests();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_TRUE(requests[0].url.endsWith(QStringLiteral("varos=") + VarosToUrl(QStringLiteral("Ábrahámhegy"))));
     EXPECT_EQ(storedAtProbe, QStringLiteral("Ábrahámhegy"));
     EXPECT_EQ(shownAtProbe, QStringLiteral("Ábrahámhegy")) << "the new name shows during the fetch";
-    EXPECT_TRUE(repaintedAtProbe);
-    EXPECT_FALSE(display.isShown(Element::ImageHoldFazis));
+    EXPECT_FALSE(model().isShown(Element::ImageHoldFazis));
 }
 
 TEST_F(RefreshCycleTest, AnEmptyFavouriteKeepsThePlace)
 {
     create();
-    cycle->OptionKedvencClick(4);
+    cycle->chooseFavorite(4);
+    web.settle();
     EXPECT_EQ(cycle->state().Varos, QStringLiteral("Budapest I. ker"));
 }
 
 TEST_F(RefreshCycleTest, RefreshWithoutNetworkChangesNothingButShowsTheAlmanacBox)
 {
     create();
-    const QString hom = display.text(Element::LabelHom);
+    const QString hom = model().text(Element::LabelHom);
     web.setUnreachable(FeedPath);
     web.setUnreachable(AlmanacPath);
-    display.messages.clear();
-    cycle->OptionFrissitesClick();
-    EXPECT_EQ(display.text(Element::LabelHom), hom);
-    EXPECT_TRUE(display.isShown(Element::ImageNimbora));
-    ASSERT_EQ(display.messages.size(), 1);
-    EXPECT_TRUE(display.messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
-    EXPECT_EQ(display.balloons.size(), 1);
+    messages.clear();
+    cycle->refreshNow();
+    web.settle();
+    EXPECT_EQ(model().text(Element::LabelHom), hom);
+    EXPECT_TRUE(model().isShown(Element::ImageNimbora));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
+    EXPECT_EQ(balloons.size(), 1);
 }
 
 TEST_F(RefreshCycleTest, UnreachableAlmanacShowsItsBoxAtEveryAttempt)
 {
     create();
     web.setUnreachable(AlmanacPath);
-    display.messages.clear();
-    cycle->TimerMainTimer();
-    cycle->OptionFrissitesClick();
-    ASSERT_EQ(display.messages.size(), 2);
-    EXPECT_TRUE(display.messages[0].startsWith(QStringLiteral("A ")));
-    EXPECT_TRUE(display.messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
+    messages.clear();
+    tick();
+    cycle->refreshNow();
+    web.settle();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("A ")));
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
     EXPECT_TRUE(cycle->timer().enabled());
 }
 
@@ -254,18 +284,19 @@ TEST_F(RefreshCycleTest, ABrokenMonthPageEndsOnlyTheAlmanacStep)
     web.setAnswer(FeedPath, {true, feedDocument("10", "31")});
     takeRequests();
     errors.clear();
-    cycle->OptionFrissitesClick();
+    cycle->refreshNow();
+    web.settle();
     EXPECT_EQ(errors, QStringList{QStringLiteral("List index out of bounds (0)")});
-    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("31 ˙C"));
+    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("31 ˙C"));
     EXPECT_TRUE(cycle->timer().enabled());
     EXPECT_EQ(cycle->timer().remainingTime(), Minute);
 
     web.setAnswer(FeedPath, {true, feedDocument("10", "12")});
     takeRequests();
-    clock.advance(Minute);
+    advance(Minute);
     EXPECT_EQ(takeRequests(), (QList<Request>{AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}))
         << "the tick goes on to the feed after the almanac failed";
-    EXPECT_EQ(display.text(Element::LabelHom), QStringLiteral("12 ˙C"));
+    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("12 ˙C"));
 }
 
 // A failure the timer meets at every tick is said once, until its step
@@ -296,7 +327,7 @@ TEST_F(RefreshCycleTest, ARepeatedFailureIsReportedOnceUntilItsStepSucceeds)
              web.setAnswer(AlmanacPath, {true, almanacSamplePage(clock.now().date())});
              web.setAnswer(FeedPath, {true, feedDocument("22", "-3")});
          },
-         [&] { return int(display.messages.size()); }, 2},
+         [&] { return int(messages.size()); }, 2},
         {"feed value that does not convert",
          [&] {
              web.setAnswer(FeedPath, {true, feedDocument("22", "sok")});
@@ -310,22 +341,23 @@ TEST_F(RefreshCycleTest, ARepeatedFailureIsReportedOnceUntilItsStepSucceeds)
         SCOPED_TRACE(c.failure);
         create();
         errors.clear();
-        display.messages.clear();
+        messages.clear();
         c.breakIt();
         for (int minute = 1; minute <= 8; ++minute) {
             takeRequests();
-            clock.advance(cycle->timer().remainingTime());
-            const QList<Request> tick = takeRequests();
-            EXPECT_EQ(tick.count(FeedProbe) + tick.count(FeedDownload), c.feedRequestsPerTick) << "tick " << minute;
+            tick();
+            const QList<Request> made = takeRequests();
+            EXPECT_EQ(made.count(FeedProbe) + made.count(FeedDownload), c.feedRequestsPerTick) << "tick " << minute;
             EXPECT_EQ(c.reports(), 1) << "tick " << minute;
         }
-        cycle->OptionFrissitesClick();
+        cycle->refreshNow();
+        web.settle();
         EXPECT_EQ(c.reports(), 2) << "a command reports its own failure";
 
         c.mendIt();
-        clock.advance(cycle->timer().remainingTime());
+        tick();
         c.breakIt();
-        clock.advance(cycle->timer().remainingTime());
+        tick();
         EXPECT_EQ(c.reports(), 3) << "said again after the step succeeded in between";
     }
 }
@@ -349,7 +381,7 @@ TEST_F(RefreshCycleTest, FirstStartStoresEveryValue)
     for (const auto &[name, text] : expected)
         EXPECT_EQ(stored(name), text) << name.toStdString();
     EXPECT_FALSE(window.favoritesMenuEnabled());
-    EXPECT_FALSE(display.isShown(Element::LabelNapkelte));
+    EXPECT_FALSE(model().isShown(Element::LabelNapkelte));
 }
 
 TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
@@ -374,8 +406,8 @@ TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
     EXPECT_TRUE(window.favoriteItemVisible(2));
     EXPECT_FALSE(window.favoriteItemVisible(1));
     EXPECT_EQ(window.favoriteItemCaption(2), QStringLiteral("2. kedvenc:  Debrecen"));
-    EXPECT_TRUE(window.sunMoonShown());
-    EXPECT_TRUE(display.isShown(Element::LabelNapkelte));
+    EXPECT_TRUE(model().sunMoonShown());
+    EXPECT_TRUE(model().isShown(Element::LabelNapkelte));
     EXPECT_EQ(window.startCounts, QList<int>{42});
 }
 
@@ -427,7 +459,7 @@ TEST_F(RefreshCycleTest, AStoredValueThatDoesNotConvertKeepsItsDefaultAndTheStar
     EXPECT_TRUE(errors[0].contains(QStringLiteral("sok")));
     EXPECT_EQ(cycle->state().StartCount, 1);
     EXPECT_EQ(cycle->state().Theme, 2);
-    EXPECT_EQ(display.text(Element::LabelVaros), QStringLiteral("Pécs"));
+    EXPECT_EQ(model().text(Element::LabelVaros), QStringLiteral("Pécs"));
     EXPECT_EQ(takeRequests().size(), 4);
     EXPECT_TRUE(cycle->timer().enabled());
 }
@@ -444,7 +476,8 @@ TEST_F(RefreshCycleTest, ADamagedSettingsFileIsReportedOnceAndReplacedByTheNextS
     EXPECT_TRUE(errors[0].contains(QStringLiteral("sérült"))) << errors[0].toStdString();
     EXPECT_EQ(stored(QStringLiteral("startcount")), QStringLiteral("1")) << "the start's save replaced the file";
     errors.clear();
-    cycle->OptionKedvencClick(1);
+    cycle->chooseFavorite(1);
+    web.settle();
     cycle.reset();
     create();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -463,18 +496,18 @@ TEST_F(RefreshCycleTest, AFailedSaveIsReportedOncePerRunOfFailuresAndNamesTheVal
     EXPECT_TRUE(errors.filter(unwritable).constFirst().contains(store.filePath()));
 
     for (int release = 0; release < 3; ++release)
-        cycle->SaveSettings();
+        cycle->saveSettings();
     EXPECT_EQ(saveReports(), 1) << "the saves after the first failure stay silent";
 
     ASSERT_TRUE(QDir(store.filePath()).removeRecursively());
-    cycle->SaveSettings();
+    cycle->saveSettings();
     EXPECT_EQ(stored(QStringLiteral("startcount")), QStringLiteral("1"));
     EXPECT_EQ(saveReports(), 1);
 
     ASSERT_TRUE(QFile::remove(store.filePath()));
     ASSERT_TRUE(QDir().mkpath(store.filePath()));
-    cycle->SaveSettings();
-    cycle->SaveSettings();
+    cycle->saveSettings();
+    cycle->saveSettings();
     EXPECT_EQ(saveReports(), 2) << "a failure after a success is a new run";
 }
 
@@ -483,11 +516,127 @@ TEST_F(RefreshCycleTest, StartWithoutNetworkShowsBalloonAndBoxAndTicksAfterThree
     web.setUnreachable(FeedPath);
     web.setUnreachable(AlmanacPath);
     create();
-    EXPECT_EQ(display.balloons.size(), 1);
-    EXPECT_EQ(display.messages.size(), 1);
-    EXPECT_EQ(display.text(Element::LabelHom), QString());
-    EXPECT_EQ(display.trayHint(), QStringLiteral("Nimbora+"));
+    EXPECT_EQ(balloons.size(), 1);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(model().text(Element::LabelHom), QString());
+    EXPECT_EQ(model().trayHint(), QStringLiteral("Nimbora+"));
     EXPECT_EQ(cycle->timer().remainingTime(), 3 * Minute);
+}
+
+// Commands given while a sequence waits for a hanging server: each runs
+// after it, in the order given; one already waiting is not queued again,
+// and the newest place wins over an older place change.
+TEST_F(RefreshCycleTest, CommandsGivenDuringASequenceRunAfterItOnceEach)
+{
+    const struct {
+        const char *what;
+        std::function<void()> meanwhile;
+        QList<Request> after; // what follows the held refresh's own requests
+        QString place;
+    } cases[] = {
+        {"the refresh command twice: once",
+         [&] {
+             cycle->refreshNow();
+             cycle->refreshNow();
+         },
+         {FeedProbe, FeedDownload, FeedProbe, AlmanacProbe, AlmanacDownload},
+         QStringLiteral("Budapest I. ker")},
+        {"two places chosen: the newer one, once",
+         [&] {
+             cycle->choosePlace(QStringLiteral("Szeged"));
+             cycle->chooseFavorite(2);
+         },
+         {FeedProbe, FeedDownload},
+         QStringLiteral("Érd")},
+        {"a favourite, then the dialog's place: the dialog's",
+         [&] {
+             cycle->chooseFavorite(2);
+             cycle->choosePlace(QStringLiteral("Szeged"));
+         },
+         {FeedProbe, FeedDownload},
+         QStringLiteral("Szeged")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store.filePath());
+        create();
+        cycle->state().Favorite2 = QStringLiteral("Érd");
+        takeRequests();
+        web.hold(FeedPath);
+        cycle->refreshNow();
+        ASSERT_EQ(takeRequests(), QList<Request>{FeedProbe});
+        c.meanwhile();
+        EXPECT_TRUE(takeRequests().isEmpty()) << "nothing starts while the sequence waits";
+        EXPECT_EQ(cycle->state().Varos, QStringLiteral("Budapest I. ker")) << "the running sequence keeps its place";
+        web.release(FeedPath);
+        web.settle();
+        const QList<Request> made = takeRequests();
+        const QList<Request> own{FeedDownload, FeedProbe, AlmanacProbe, AlmanacDownload};
+        ASSERT_GE(made.size(), own.size());
+        EXPECT_EQ(made.mid(0, own.size()), own);
+        EXPECT_EQ(made.mid(own.size()), c.after);
+        EXPECT_EQ(cycle->state().Varos, c.place);
+        EXPECT_EQ(model().text(Element::LabelVaros), c.place);
+        EXPECT_FALSE(cycle->busy());
+        EXPECT_TRUE(cycle->timer().enabled());
+        EXPECT_EQ(cycle->timer().remainingTime(), Minute) << "a full countdown from the last sequence's end";
+    }
+}
+
+// The step to offline switches the timer on inside a sequence: a tick that
+// falls due while the sequence still waits runs after it, before a command
+// given later.
+TEST_F(RefreshCycleTest, ATickThatFallsDueDuringASequenceWaitsItsTurn)
+{
+    create();
+    takeRequests();
+    web.setUnreachable(FeedPath);
+    web.hold(AlmanacPath);
+    cycle->refreshNow();
+    web.settle();
+    EXPECT_EQ(takeRequests(), (QList<Request>{FeedProbe, FeedProbe, AlmanacProbe}));
+    EXPECT_EQ(balloons.size(), 1);
+    advance(3 * Minute);
+    cycle->refreshNow();
+    web.settle();
+    EXPECT_TRUE(takeRequests().isEmpty());
+    web.release(AlmanacPath);
+    web.settle();
+    EXPECT_EQ(takeRequests(), (QList<Request>{AlmanacDownload,                                        // the refresh
+                                              AlmanacProbe, AlmanacDownload, FeedProbe, FeedProbe,    // the tick
+                                              FeedProbe, FeedProbe, AlmanacProbe, AlmanacDownload})); // the refresh
+    EXPECT_EQ(balloons.size(), 1);
+    EXPECT_EQ(cycle->timer().remainingTime(), 3 * Minute);
+}
+
+TEST_F(RefreshCycleTest, ALateAnswerIsShownWhenItComes)
+{
+    create();
+    web.setAnswer(FeedPath, {true, feedDocument("10", "31")});
+    web.hold(FeedPath);
+    cycle->refreshNow();
+    web.settle();
+    advance(20000);
+    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("-3 ˙C")) << "the old reading stands meanwhile";
+    EXPECT_FALSE(cycle->timer().enabled());
+    EXPECT_TRUE(cycle->busy());
+    web.release(FeedPath);
+    web.settle();
+    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("31 ˙C"));
+    EXPECT_EQ(model().text(Element::LabelNimbora), QStringLiteral("Derült"));
+    EXPECT_FALSE(cycle->busy());
+}
+
+TEST_F(RefreshCycleTest, AnAbandonedTransportEndsNothingItCannotAnswer)
+{
+    create();
+    web.hold(FeedPath);
+    cycle->refreshNow();
+    web.abandon();
+    web.release(FeedPath);
+    web.settle();
+    EXPECT_TRUE(cycle->busy()) << "the sequence never hears back; the program is quitting";
+    cycle.reset(); // and goes without touching what is gone
 }
 
 // The timer's own rules, on the hand-moved clock.

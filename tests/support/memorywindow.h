@@ -1,8 +1,7 @@
 #pragma once
 // The widget's window as the refresh cycle sees it, in memory: a position
-// with edge snapping, the sun-and-moon switch, the favourites menu, and a
-// log of the tray icon and about-screen calls.
-#include "common/display.h"
+// with edge snapping, the favourites menu, and a log of the tray icon and
+// about-screen calls.
 #include "common/favoritesmenu.h"
 #include "common/windowhost.h"
 #include "desktop/snap.h"
@@ -13,11 +12,6 @@ namespace nimbora::testing {
 
 class MemoryWindow : public WindowHost, public FavoritesMenu {
 public:
-    explicit MemoryWindow(Display &display)
-        : m_display(display)
-    {
-    }
-
     // The primary monitor's work area; every placement snaps against it.
     QRect workArea{0, 0, 1920, 1040};
     int virtualWidth = 1920;
@@ -30,13 +24,6 @@ public:
     int workAreaHeight() const override { return workArea.height(); }
     QList<QRect> monitors() const override { return monitorRects; }
     QRect primaryWorkArea() const override { return workArea; }
-    bool sunMoonShown() const override { return m_sunMoon; }
-    void setSunMoonShown(bool shown) override
-    {
-        m_sunMoon = shown;
-        for (Element e : TimeLabels)
-            m_display.setShown(e, shown);
-    }
     void showTrayIcon() override { ++trayIconShown; }
     void showStartCount(int count) override { startCounts.append(count); }
 
@@ -51,9 +38,7 @@ public:
     QList<int> startCounts;
 
 private:
-    Display &m_display;
     QPoint m_pos;
-    bool m_sunMoon = false;
     bool m_menuEnabled = false;
     QString m_captions[4] = {emptyFavoriteItemCaption(1), emptyFavoriteItemCaption(2), emptyFavoriteItemCaption(3),
                              emptyFavoriteItemCaption(4)};
