@@ -63,11 +63,12 @@ protected:
 
 TEST_F(DialogsOnTheMainWindow, OptionsOkSavesAndRefreshesTwice)
 {
-    form->OptionBeallitasokClick();
+    form->menuItem(MenuItem::OptionBeallitasok)->trigger();
     ASSERT_TRUE(options->isVisible());
     EXPECT_FALSE(form->isEnabled());
     QTest::mouseClick(options->RButton2, Qt::LeftButton);
     QTest::mouseClick(options->Button1, Qt::LeftButton);
+    ASSERT_TRUE(settle());
 
     const QList<QByteArray> oneRefresh = {FeedPath, FeedPath, FeedPath, AlmanacPath, AlmanacPath};
     EXPECT_EQ(requestedPaths(), oneRefresh + oneRefresh);
@@ -78,7 +79,7 @@ TEST_F(DialogsOnTheMainWindow, OptionsOkSavesAndRefreshesTwice)
 
 TEST_F(DialogsOnTheMainWindow, OptionsCloseFetchesAndSavesNothing)
 {
-    form->OptionBeallitasokClick();
+    form->menuItem(MenuItem::OptionBeallitasok)->trigger();
     QTest::mouseClick(options->RButton2, Qt::LeftButton);
     options->close();
     EXPECT_TRUE(web.requests().isEmpty());
@@ -89,13 +90,14 @@ TEST_F(DialogsOnTheMainWindow, OptionsCloseFetchesAndSavesNothing)
 
 TEST_F(DialogsOnTheMainWindow, PlaceOkFetchesTheFeedOfTheCompletedEntry)
 {
-    form->OptionVaroslistaClick();
+    form->menuItem(MenuItem::OptionVaroslista)->trigger();
     EXPECT_FALSE(form->isEnabled());
     typeIntoPlaceList(QStringLiteral("sopr"));
     QTest::mouseClick(places->ButtonOK, Qt::LeftButton);
+    ASSERT_TRUE(settle());
 
     EXPECT_EQ(form->state().Varos, QStringLiteral("Sopron"));
-    EXPECT_EQ(form->text(Element::LabelVaros), QStringLiteral("Sopron"));
+    EXPECT_EQ(model().text(Element::LabelVaros), QStringLiteral("Sopron"));
     EXPECT_EQ(requestedPaths(), QList<QByteArray>({FeedPath, FeedPath}));
     for (const auto &r : web.requests())
         EXPECT_EQ(FakeWeb::queryValue(r.query, "varos"), VarosToUrl(QStringLiteral("Sopron")).toUtf8());
@@ -106,7 +108,7 @@ TEST_F(DialogsOnTheMainWindow, PlaceOkFetchesTheFeedOfTheCompletedEntry)
 TEST_F(DialogsOnTheMainWindow, TypedFavouriteOutsideTheCatalogueReachesTheFeedWhole)
 {
     const QString typed = QStringLiteral("Új Hely (Társa)");
-    form->OptionVaroslistaClick();
+    form->menuItem(MenuItem::OptionVaroslista)->trigger();
     typeIntoPlaceList(typed);
     QTest::mouseClick(places->windowHandle(), Qt::RightButton, {}, places->ImageFav1->geometry().center());
     QMenu *menu = places->PopupMenuFav;
@@ -115,7 +117,8 @@ TEST_F(DialogsOnTheMainWindow, TypedFavouriteOutsideTheCatalogueReachesTheFeedWh
     places->close();
     EXPECT_EQ(form->state().Favorite1, typed);
 
-    form->OptionKedvencClick(1);
+    form->menuItem(MenuItem::OptionKedvenc1)->trigger();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(form->state().Varos, typed);
     ASSERT_EQ(requestedPaths(), QList<QByteArray>({FeedPath, FeedPath}));
     for (const auto &r : web.requests())

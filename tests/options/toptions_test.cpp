@@ -239,8 +239,8 @@ TEST_F(OptionsDialog, ChoosingAThemeAndClosingKeepsItUnsaved)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(shell.mainEnabled());
     EXPECT_EQ(shell.state().Theme, 2);
-    EXPECT_FALSE(shell.log.contains(QStringLiteral("SaveSettings")));
-    EXPECT_FALSE(shell.log.contains(QStringLiteral("OptionFrissitesClick")));
+    EXPECT_FALSE(shell.log.contains(QStringLiteral("saveSettings")));
+    EXPECT_FALSE(shell.log.contains(QStringLiteral("refreshNow")));
 }
 
 TEST_F(OptionsDialog, OkSavesThenRefreshesTwiceAroundHidingTheDialog)
@@ -255,7 +255,7 @@ TEST_F(OptionsDialog, OkSavesThenRefreshesTwiceAroundHidingTheDialog)
     shell.log.clear();
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     EXPECT_EQ(shell.log,
-              QStringList({"SaveSettings", "OptionFrissitesClick", "setMainEnabled(true)", "OptionFrissitesClick"}));
+              QStringList({"saveSettings", "refreshNow", "setMainEnabled(true)", "refreshNow"}));
     EXPECT_EQ(seen, QStringList({"saved Theme=2", "shown=1 enabled=0", "shown=0 enabled=1"}));
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -173,7 +173,7 @@ TEST_F(DialogsX, PlaceDialogEnterInTheFieldConfirmsTheTypedPlace)
     waitHidden(&dialog);
     EXPECT_EQ(shell.state().Varos, QStringLiteral("Baja"));
     EXPECT_EQ(shell.log,
-              QStringList({"setMainEnabled(true)", "ChangePlaceAndRefresh(false) Varos=Baja", "setMainEnabled(true)"}));
+              QStringList({"setMainEnabled(true)", "choosePlace(Baja)", "setMainEnabled(true)"}));
 }
 
 TEST_F(DialogsX, PlaceDialogEnterOnOkConfirms)
@@ -185,7 +185,7 @@ TEST_F(DialogsX, PlaceDialogEnterOnOkConfirms)
     ASSERT_EQ(QApplication::focusWidget(), dialog.ButtonOK);
     ASSERT_TRUE(pressKey("KP_Enter"));
     waitHidden(&dialog);
-    EXPECT_TRUE(shell.log.contains(QStringLiteral("ChangePlaceAndRefresh(false) Varos=Pécs")));
+    EXPECT_TRUE(shell.log.contains(QStringLiteral("choosePlace(Pécs)")));
     EXPECT_TRUE(shell.mainEnabled());
 }
 
@@ -213,7 +213,7 @@ TEST_F(DialogsX, PlaceDialogEscapeClosesTheDroppedListFirstThenTheDialog)
     EXPECT_TRUE(shell.mainEnabled());
     EXPECT_EQ(shell.state().Varos, QStringLiteral("Sopron"));
     EXPECT_TRUE(shell.saved.isEmpty());
-    EXPECT_TRUE(shell.log.filter(QStringLiteral("ChangePlaceAndRefresh")).isEmpty());
+    EXPECT_TRUE(shell.log.filter(QStringLiteral("choosePlace")).isEmpty());
 }
 
 // ---------------------------------------------------------------- place field edits without keys
@@ -291,7 +291,7 @@ TEST_F(DialogsX, OptionsEnterOnTheSliderConfirmsAsOk)
     ASSERT_TRUE(pressKey("Return"));
     waitHidden(&dialog);
     EXPECT_EQ(shell.log,
-              QStringList({"SaveSettings", "OptionFrissitesClick", "setMainEnabled(true)", "OptionFrissitesClick"}));
+              QStringList({"saveSettings", "refreshNow", "setMainEnabled(true)", "refreshNow"}));
 }
 
 TEST_F(DialogsX, OptionsEscapeClosesWithoutSavingAndKeepsTheValues)

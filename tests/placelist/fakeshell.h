@@ -20,21 +20,22 @@ public:
     }
     bool mainEnabled() const override { return m_enabled; }
 
-    void SaveSettings() override
+    void saveSettings() override
     {
-        log << QStringLiteral("SaveSettings");
+        log << QStringLiteral("saveSettings");
         saved.append(m_state.Varos);
         if (onSave)
             onSave();
     }
-    void ChangePlaceAndRefresh(bool hideMoonPhase) override
+    // As the refresh cycle does when no other sequence runs.
+    void choosePlace(const QString &place) override
     {
-        log << QStringLiteral("ChangePlaceAndRefresh(%1) Varos=%2")
-                   .arg(hideMoonPhase ? "true" : "false", m_state.Varos);
+        log << QStringLiteral("choosePlace(%1)").arg(place);
+        m_state.Varos = place;
     }
-    void OptionFrissitesClick() override
+    void refreshNow() override
     {
-        log << QStringLiteral("OptionFrissitesClick");
+        log << QStringLiteral("refreshNow");
         if (onRefresh)
             onRefresh();
     }
@@ -61,7 +62,7 @@ public:
     }
 
     QStringList log;
-    QStringList saved; // Varos at each SaveSettings
+    QStringList saved; // Varos at each save
     std::function<void()> onSave;
     std::function<void()> onRefresh;
 

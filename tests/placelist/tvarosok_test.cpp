@@ -226,7 +226,7 @@ TEST_F(PlaceDialog, RightClickOnAnEmptyTileThenAddFillsThatSlot)
     EXPECT_EQ(shell.favoriteItemCaption(3), QStringLiteral("3. kedvenc:  Baja"));
     EXPECT_EQ(dialog.tilePicture(3), FilledPicture[3]);
     EXPECT_EQ(dialog.LabelFav3->text(), QStringLiteral("Baja"));
-    EXPECT_FALSE(shell.log.contains(QStringLiteral("SaveSettings")));
+    EXPECT_FALSE(shell.log.contains(QStringLiteral("saveSettings")));
 
     rightClick(dialog.ImageFav3);
     EXPECT_TRUE(dialog.kedvenctorol->isEnabled());
@@ -355,7 +355,7 @@ TEST_F(PlaceDialog, ClickOnAFilledTileSelectsItMakesItCurrentAndSaves)
     EXPECT_EQ(shell.saved, QStringList({"Budapest XIII. ker"}));
     // The widget keeps showing the old place until OK.
     for (const QString &call : shell.log)
-        EXPECT_FALSE(call.startsWith(QStringLiteral("ChangePlaceAndRefresh")));
+        EXPECT_FALSE(call.startsWith(QStringLiteral("choosePlace")));
     EXPECT_TRUE(dialog.isVisible());
 }
 
@@ -424,7 +424,7 @@ TEST_P(OkButton, TakesTheSelectedEntryAndChangesPlace)
     leftClick(dialog.ButtonOK);
     const QString varos = QString::fromUtf8(GetParam().varos);
     EXPECT_EQ(shell.state().Varos, varos);
-    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "ChangePlaceAndRefresh(false) Varos=" + varos,
+    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "choosePlace(" + varos + ")",
                                       "setMainEnabled(true)"}));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(shell.mainEnabled());

@@ -13,7 +13,11 @@
 #include "settings/settingsstore.h"
 #include "tests/support/manualclock.h"
 #include "tests/support/recordingplatform.h"
+#include "refresh/refreshcycle.h"
 #include "widget/form1.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <QDate>
 #include <QStringList>
@@ -62,14 +66,30 @@ struct MainWindowWorld {
     }
 
     // Builds the program; with startUp, also runs its start (splash, start
-    // sequence, widget shown).
+    // sequence to its end, widget shown).
     void createProgram(bool startUp = true)
     {
         program = std::make_unique<Program>(Program::Services{platform, clock, transport, store.get()});
-        if (startUp)
+        if (startUp) {
             program->start();
+            EXPECT_TRUE(settle());
+        }
     }
     TForm1 &form() { return program->form(); }
+    const WidgetModel &model() { return form().cycle().model(); }
+
+    // Runs the event loop until no sequence runs or waits (at most 20 s:
+    // the fake web server answers at once unless told otherwise), then
+    // until what the sequence left for the controls is handed over.
+    bool settle()
+    {
+        QDeadlineTimer deadline(20000);
+        while (form().cycle().busy() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(); // what the first round posted
+        return !form().cycle().busy();
+    }
 
     QString storedValue(const QString &name) const
     {

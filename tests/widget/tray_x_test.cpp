@@ -150,8 +150,7 @@ TEST_F(TrayHint, ARefreshTellsTheIconOnlyAChangedHint)
         web.setRoute(FeedPath, {200, {}, feedDocument("10", t.temp)});
         ToolTipChanges changes(icon);
         clock.advance(widget.timer().remainingTime());
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(); // what the first round posted
+        ASSERT_TRUE(settle()) << t.what;
         EXPECT_EQ(changes.count, t.changes) << t.what;
         const QString expected = QStringLiteral("Nimbora+  [Budapest I. ker]\n") + QString::fromUtf8(t.temp)
                                + QStringLiteral(" \u02D9C  -  ") + sky;

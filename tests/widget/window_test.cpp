@@ -90,16 +90,16 @@ TEST_F(Window, HidingToTheTrayAndBackKeepsThePositionAndSwapsTheCaption)
     form->move(333, 222);
     const QPoint where = form->pos();
 
-    form->talcaraClick();
+    form->hideOrRestore();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(talcara->text(), QStringLiteral("Visszaállít"));
     EXPECT_EQ(talcara->toolTip(), QStringLiteral("A program visszaállítása"));
     EXPECT_EQ(QPoint(form->state().TrayLeft, form->state().TrayTop), where);
 
-    form->TrayIconClick(); // a click on the icon leaves a hidden widget hidden
+    form->bringForward(); // a click on the icon leaves a hidden widget hidden
     EXPECT_FALSE(form->isVisible());
 
-    form->talcaraClick();
+    form->hideOrRestore();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->pos(), where);
     EXPECT_EQ(talcara->text(), QStringLiteral("Tálcára"));
@@ -111,10 +111,10 @@ TEST_F(Window, AboutScreenDisablesTheWidgetUntilItIsClicked)
     EXPECT_TRUE(splash->LabelStartCount->isVisibleTo(splash));
     EXPECT_EQ(splash->LabelStartCount->text(), QStringLiteral("indítások száma: 1"));
 
-    form->OptionNevjegyClick();
+    form->showAbout();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(form->isEnabled());
-    form->OptionNevjegyClick(); // chosen again from the tray's menu
+    form->showAbout(); // chosen again from the tray's menu
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(form->isEnabled());
 
@@ -164,7 +164,7 @@ TEST_F(Window, TheFavouritesEntryKeepsItsStateWhileTheWidgetIsDisabledAndEnabled
 
 TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
 {
-    form->OptionNevjegyClick();
+    form->showAbout();
     ASSERT_FALSE(form->isEnabled());
     QMenu *menu = form->popupMenu();
     EXPECT_TRUE(menu->isEnabled());
@@ -172,9 +172,9 @@ TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
     menu->popup(QPoint(500, 500));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     const QRect item = menu->actionGeometry(form->menuItem(MenuItem::OptionNapHold));
-    const bool shown = form->isShown(Element::LabelNapkelte);
+    const bool shown = model().isShown(Element::LabelNapkelte);
     QTest::mouseClick(menu, Qt::LeftButton, {}, item.center());
-    EXPECT_NE(form->isShown(Element::LabelNapkelte), shown);
+    EXPECT_NE(model().isShown(Element::LabelNapkelte), shown);
     EXPECT_FALSE(form->isEnabled());
 }
 
@@ -182,7 +182,7 @@ TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
 // its pictures and texts must look as they do when it is enabled.
 TEST_F(Window, TheDisabledWidgetKeepsItsLook)
 {
-    ASSERT_GE(form->picture(Element::ImageNimbora).index, 0);
+    ASSERT_GE(model().picture(Element::ImageNimbora).index, 0);
     const QImage enabled = form->grab().toImage();
     int drawn = 0; // pixels the pictures cover, so that an empty grab cannot pass
     for (int y = 0; y < enabled.height(); ++y)
@@ -190,7 +190,7 @@ TEST_F(Window, TheDisabledWidgetKeepsItsLook)
             drawn += enabled.pixelColor(x, y) != QColor(128, 102, 60);
     ASSERT_GT(drawn, enabled.width() * enabled.height() / 2);
 
-    form->OptionNevjegyClick();
+    form->showAbout();
     ASSERT_FALSE(form->isEnabled());
     const QImage disabled = form->grab().toImage();
     ASSERT_EQ(disabled.size(), enabled.size());
@@ -231,7 +231,7 @@ TEST_F(Window, TheDisabledWidgetIgnoresThePointer)
              QCoreApplication::sendEvent(label, &leave);
          }},
     };
-    form->OptionNevjegyClick();
+    form->showAbout();
     ASSERT_FALSE(form->isEnabled());
     platform.setWindowAlpha(form, 77); // what the options dialog may be previewing
     for (const auto &g : gestures) {
@@ -292,6 +292,7 @@ TEST_F(Window, F5RunsTheRefreshCommand)
     web.clearLog();
     form->activateWindow();
     QTest::keyClick(form, Qt::Key_F5);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(web.requests().size(), 5);
 }
 
@@ -352,11 +353,10 @@ std::string rectsOf(const QRegion &region)
     return rects.join(QStringLiteral(", ")).toStdString();
 }
 
-// A tick paints at once what it changed, so that it shows during the next
-// blocking request. What it did not change (a text cleared and set again,
-// the moon hidden and shown again by every almanac reading) is not painted
-// at all, neither at once nor by the event loop afterwards: the refresh
-// time is all that changes every minute.
+// A tick paints what it changed when the event loop runs. What it did not
+// change (a text cleared and set again, the moon hidden and shown again by
+// every almanac reading) is not painted at all: the refresh time is all
+// that changes every minute.
 TEST_F(Window, ATickPaintsOnlyWhatChanged)
 {
     QWidget *sky = form->element(Element::ImageNimbora);
@@ -365,13 +365,13 @@ TEST_F(Window, ATickPaintsOnlyWhatChanged)
     QWidget *alert = form->element(Element::ImageAlertHom);
     QWidget *temperature = form->element(Element::LabelHom);
     QWidget *refreshed = form->element(Element::LabelFrissitve);
-    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(settle());
 
     const struct {
         const char *what;
         const char *sky, *temp;
-        bool skyPainted;
-        bool temperaturePainted;
+        bool skyChanged;
+        bool temperatureChanged;
     } ticks[] = {
         {"the same feed", "10", "12", false, false},
         {"another sky", "30", "12", true, false},
@@ -380,27 +380,22 @@ TEST_F(Window, ATickPaintsOnlyWhatChanged)
     };
     for (const auto &t : ticks) {
         web.setRoute(FeedPath, {200, {}, feedDocument(t.sky, t.temp)});
-        WholePaints paints({sky, skyText, moon, alert});
+        WholePaints paints({moon, alert});
+        PaintedRegion painted(form);
         clock.advance(form->timer().remainingTime());
-        // No event loop has run: whatever was painted, was painted at once.
-        EXPECT_EQ(paints.count[sky] > 0, t.skyPainted) << t.what;
-        EXPECT_EQ(paints.count[skyText] > 0, t.skyPainted) << t.what;
-        if (!t.skyPainted) {
+        ASSERT_TRUE(settle()) << t.what;
+        QRegion allowed = refreshed->geometry();
+        if (t.skyChanged)
+            allowed += sky->geometry().united(skyText->geometry());
+        if (t.temperatureChanged)
+            allowed += temperature->geometry();
+        EXPECT_FALSE(painted.painted.isEmpty()) << t.what << ": the new refresh time shows";
+        EXPECT_EQ(rectsOf(painted.painted.subtracted(allowed)), std::string()) << t.what << ": painted beyond the change";
+        if (!t.skyChanged) {
+            EXPECT_EQ(rectsOf(painted.painted), rectsOf(allowed)) << t.what;
             EXPECT_EQ(paints.count[moon], 0) << t.what;
             EXPECT_EQ(paints.count[alert], 0) << t.what;
         }
-        PaintedRegion later(form);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(); // what the first round posted
-        // A repaint at once hands the window over with whatever else is
-        // pending (here the new refresh time): the event loop has nothing
-        // left to paint.
-        QRegion expected;
-        if (!t.skyPainted)
-            expected += refreshed->geometry();
-        if (t.temperaturePainted)
-            expected += temperature->geometry();
-        EXPECT_EQ(rectsOf(later.painted), rectsOf(expected)) << t.what;
         EXPECT_TRUE(moon->isVisible()) << t.what;
         EXPECT_EQ(static_cast<QLabel *>(temperature)->text(), QString::fromUtf8(t.temp) + QStringLiteral(" \u02D9C"))
             << t.what;
@@ -410,8 +405,8 @@ TEST_F(Window, ATickPaintsOnlyWhatChanged)
 TEST_F(Window, ExitSavesAndClosesAlsoWhileHidden)
 {
     form->move(123, 45);
-    form->talcaraClick();
-    form->OptionKilepesClick();
+    form->hideOrRestore();
+    form->quit();
     EXPECT_EQ(storedLeft(), QStringLiteral("123"));
     EXPECT_FALSE(form->isVisible());
 }
@@ -452,12 +447,12 @@ protected:
             web.setRoute(FeedPath, {200, {}, feedDocument("10", QByteArray::number(minute))});
             web.clearLog();
             clock.advance(form->timer().remainingTime());
-            QCoreApplication::processEvents();
+            ASSERT_TRUE(settle());
             int feedRequests = 0;
             for (const auto &r : web.requests())
                 feedRequests += r.path == FeedPath;
             EXPECT_EQ(feedRequests, 3) << "minute " << minute;
-            EXPECT_EQ(form->text(Element::LabelHom), QStringLiteral("%1 ˙C").arg(minute)) << "minute " << minute;
+            EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("%1 ˙C").arg(minute)) << "minute " << minute;
             EXPECT_EQ(openBoxes().size(), 1) << "minute " << minute;
         }
     }
@@ -486,7 +481,8 @@ TEST_F(Window, OutsideTextShowsAsText)
 {
     installErrorReportBox();
     web.setRoute(FeedPath, {200, {}, feedDocument("10", "<u><i>5</i></u>")});
-    form->OptionFrissitesClick();
+    form->refreshNow();
+    ASSERT_TRUE(settle());
     const QList<QMessageBox *> boxes = openBoxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0]->text().contains(QStringLiteral("<u><i>5</i></u>")));
@@ -494,11 +490,12 @@ TEST_F(Window, OutsideTextShowsAsText)
     boxes[0]->close();
     setErrorReporter([this](const QString &m) { errors.append(m); });
 
-    form->setHint(Element::LabelVaros, QStringLiteral("<b>Baja</b>\rmásodik sor"));
+    form->cycle().model().setHint(Element::LabelVaros, QStringLiteral("<b>Baja</b>\rmásodik sor"));
+    QCoreApplication::sendPostedEvents();
     QTextDocument shown;
     shown.setHtml(form->element(Element::LabelVaros)->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Baja</b>\nmásodik sor"));
-    form->setTrayHint(QStringLiteral("<i>x</i>"));
+    form->cycle().model().setTrayHint(QStringLiteral("<i>x</i>"));
     QCoreApplication::sendPostedEvents();
     shown.setHtml(form->trayIcon()->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>x</i>"));
