@@ -1,13 +1,16 @@
+// The month page's normalised lines and a day to what the page says of it.
 #include "almanac/almanac.h"
 #include "common/errors.h"
-#include "tests/support/readingworld.h"
 #include "net/textlines.h"
+
+#include "tests/almanac/readingcheck.h"
 #include "tests/feed/printers.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace nimbora;
+using nimbora::testing::expectReading;
+using nimbora::testing::IndexFailure;
 
 namespace {
 
@@ -24,7 +27,8 @@ const QStringList Block = {Marker,
                            QStringLiteral("</div>"),
                            QStringLiteral("<p>"),
                            QStringLiteral("13:13&nbsp;14:14</div>")};
-const QStringList AfterReading = Block.mid(3);
+const RiseAndSet BlockSun{QStringLiteral("07:12"), QStringLiteral("16:05")};
+const RiseAndSet BlockMoon{QStringLiteral("--:--"), QStringLiteral("09:30")};
 
 // A phase link line of the calendar, the name taken as the page's UTF-8
 // bytes read one character per byte, its blank gone.
@@ -45,285 +49,89 @@ QStringList calendar(const QStringList &cells)
     return lines;
 }
 
-struct Times {
-    QString first, second;
-};
+AlmanacReading times(std::optional<RiseAndSet> sun = BlockSun, std::optional<RiseAndSet> moon = BlockMoon)
+{
+    AlmanacReading r;
+    r.sun = sun;
+    r.moon = moon;
+    r.failure = sun && moon ? QString() : IndexFailure;
+    return r;
+}
 
-const Times OldSun{QStringLiteral("régi1"), QStringLiteral("régi2")};
-const Times OldMoon{QStringLiteral("régi3"), QStringLiteral("régi4")};
-const PictureRef EarlierPhase{Collection::PngCollectionHold, 2};
-const QString EarlierHint = QStringLiteral("Holdfázis: Telehold");
+AlmanacReading phase(int picture, const char *hint, AlmanacReading r = times())
+{
+    r.phaseShown = true;
+    r.phasePicture = picture;
+    r.phaseHint = QString::fromUtf8(hint);
+    return r;
+}
 
-struct NapCase {
+// A link whose name is none of the four: shown, but with no picture of
+// its own.
+AlmanacReading unknownPhase(AlmanacReading r = times())
+{
+    r.phaseShown = true;
+    return r;
+}
+
+struct LinesCase {
     const char *name;
     int day;
     QStringList lines;
-    bool earlierPhase; // the image showed the full moon before
-    bool phaseShown;
-    PictureRef picture;
-    QString hint;
-    std::optional<Times> sun;  // empty: kept
-    std::optional<Times> moon; // empty: kept
-    QStringList linesLeft;
-    bool fails; // "List index out of bounds (0)"
+    AlmanacReading expected;
 };
+void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
 
-PictureRef hold(int i) { return {Collection::PngCollectionHold, i}; }
-const Times NewSun{QStringLiteral("07:12"), QStringLiteral("16:05")};
-const Times NewMoon{QStringLiteral("--:--"), QStringLiteral("09:30")};
+class ReadAlmanacTest : public ::testing::TestWithParam<LinesCase> { };
 
-std::vector<NapCase> napCases()
+TEST_P(ReadAlmanacTest, PhaseAndTimesOfTheDay)
+{
+    const LinesCase &c = GetParam();
+    expectReading(readAlmanac(c.lines, c.day), c.expected);
+}
+
+std::vector<LinesCase> linesCases()
 {
     const QString fiveDiv = QStringLiteral("5</div>");
     const QString fifteenDiv = QStringLiteral("15</div>");
     return {
-        {"plain day 5 after day 15", 5, calendar({fifteenDiv, fiveDiv}) + Block, true, false, EarlierPhase, EarlierHint,
-         NewSun, NewMoon, AfterReading, false},
-        {"plain day with a phase link later",
-         12,
-         calendar({"12</div>", linkLine(12, "Telehold")}) + Block,
-         false,
-         false,
-         {},
-         {},
-         NewSun,
-         NewMoon,
-         AfterReading,
-         false},
-        {"new moon", 12, calendar({"11</div>", linkLine(12, "Újhold")}) + Block, false, true, hold(0),
-         QStringLiteral("Holdfázis: Újhold"), NewSun, NewMoon, AfterReading, false},
-        {"full moon", 12, calendar({linkLine(12, "Telehold")}) + Block, false, true, hold(2),
-         QStringLiteral("Holdfázis: Telehold"), NewSun, NewMoon, AfterReading, false},
-        {"first quarter", 1, calendar({linkLine(1, "Első negyed")}) + Block, true, true, hold(1),
-         QStringLiteral("Holdfázis: Első negyed"), NewSun, NewMoon, AfterReading, false},
-        {"last quarter", 31, calendar({linkLine(31, "Utolsó negyed")}) + Block, false, true, hold(3),
-         QStringLiteral("Holdfázis: Utolsó negyed"), NewSun, NewMoon, AfterReading, false},
-        {"phase of day 1 is not day 11",
-         1,
-         calendar({linkLine(11, "Újhold"), "1</div>"}) + Block,
-         false,
-         false,
-         {},
-         {},
-         NewSun,
-         NewMoon,
-         AfterReading,
-         false},
-        {"unknown length keeps the earlier phase", 12, calendar({linkLine(12, "Holdak")}) + Block, true, true,
-         EarlierPhase, EarlierHint, NewSun, NewMoon, AfterReading, false},
-        {"unknown length on a first reading",
-         12,
-         calendar({linkLine(12, "Holdak")}) + Block,
-         false,
-         true,
-         {},
-         {},
-         NewSun,
-         NewMoon,
-         AfterReading,
-         false},
+        {"PlainDay5AfterDay15", 5, calendar({fifteenDiv, fiveDiv}) + Block, times()},
+        {"PlainDayWithAPhaseLinkLater", 12, calendar({"12</div>", linkLine(12, "Telehold")}) + Block, times()},
+        {"NewMoon", 12, calendar({"11</div>", linkLine(12, "Újhold")}) + Block, phase(0, "Holdfázis: Újhold")},
+        {"FullMoon", 12, calendar({linkLine(12, "Telehold")}) + Block, phase(2, "Holdfázis: Telehold")},
+        {"FirstQuarter", 1, calendar({linkLine(1, "Első negyed")}) + Block, phase(1, "Holdfázis: Első negyed")},
+        {"LastQuarter", 31, calendar({linkLine(31, "Utolsó negyed")}) + Block, phase(3, "Holdfázis: Utolsó negyed")},
+        {"PhaseOfDay11IsNotDay1", 1, calendar({linkLine(11, "Újhold"), "1</div>"}) + Block, times()},
+        {"PlainDay1IsNotDay10", 1, calendar({"10</div>", linkLine(1, "Telehold")}) + Block,
+         phase(2, "Holdfázis: Telehold")},
+        {"NameOfUnknownLength", 12, calendar({linkLine(12, "Holdak")}) + Block, unknownPhase()},
         // Decoded as real characters Újhold measures 6.
-        {"new moon read as characters",
-         12,
-         calendar({QStringLiteral("12<ahref='#'title=\"Újhold:05:12\">")}) + Block,
-         false,
-         true,
-         {},
-         {},
-         NewSun,
-         NewMoon,
-         AfterReading,
-         false},
-        {"short and cleaned lines",
-         5,
-         QStringList{fiveDiv, Marker, "07:1", "x", "&#8212;&#8212;</div>", "never"},
-         false,
-         false,
-         {},
-         {},
-         Times{"07:1", ""},
-         Times{"--:--", "--:--"},
-         {"&#8212;&#8212;</div>", "never"},
-         false},
-        {"empty sun line, long moon line",
-         5,
-         QStringList{fiveDiv, Marker, "", "x", "06:01&nbsp;18:59&nbsp;23:00</div>"},
-         false,
-         false,
-         {},
-         {},
-         Times{"", ""},
-         Times{"06:01", "18:59"},
-         {"06:01&nbsp;18:59&nbsp;23:00</div>"},
-         false},
-        {"sunset cut short",
-         5,
-         QStringList{fiveDiv, Marker, "07:12&nbsp;16", "x", "1"},
-         false,
-         false,
-         {},
-         {},
-         Times{"07:12", "16"},
-         Times{"1", ""},
-         {"1"},
-         false},
-        // Failures: the list runs out; what was set before stays.
-        {"no day line",
-         5,
-         calendar({fifteenDiv, "25</div>"}) + Block,
-         true,
-         false,
-         EarlierPhase,
-         EarlierHint,
-         std::nullopt,
-         std::nullopt,
-         {},
-         true},
-        {"marker only before the day line",
-         5,
-         QStringList{Marker, SunLine, Between, MoonLine, fiveDiv},
-         false,
-         false,
-         {},
-         {},
-         std::nullopt,
-         std::nullopt,
-         {},
-         true},
-        {"no marker after a phase day",
-         12,
-         calendar({linkLine(12, "Telehold")}),
-         false,
-         true,
-         hold(2),
-         QStringLiteral("Holdfázis: Telehold"),
-         std::nullopt,
-         std::nullopt,
-         {},
-         true},
-        {"nothing after the marker",
-         5,
-         QStringList{fiveDiv, Marker},
-         false,
-         false,
-         {},
-         {},
-         std::nullopt,
-         std::nullopt,
-         {},
-         true},
-        {"sun line only",
-         5,
-         QStringList{fiveDiv, Marker, SunLine},
-         false,
-         false,
-         {},
-         {},
-         NewSun,
-         std::nullopt,
-         {},
-         true},
-        {"no moon line",
-         5,
-         QStringList{fiveDiv, Marker, SunLine, Between},
-         false,
-         false,
-         {},
-         {},
-         NewSun,
-         std::nullopt,
-         {},
-         true},
-        {"empty list", 5, QStringList{}, true, false, EarlierPhase, EarlierHint, std::nullopt, std::nullopt, {}, true},
+        {"NewMoonReadAsCharacters", 12, calendar({QStringLiteral("12<ahref='#'title=\"Újhold:05:12\">")}) + Block,
+         unknownPhase()},
+        {"ShortAndCleanedLines", 5, QStringList{fiveDiv, Marker, "07:1", "x", "&#8212;&#8212;</div>", "never"},
+         times(RiseAndSet{"07:1", ""}, RiseAndSet{"--:--", "--:--"})},
+        {"EmptySunLineLongMoonLine", 5, QStringList{fiveDiv, Marker, "", "x", "06:01&nbsp;18:59&nbsp;23:00</div>"},
+         times(RiseAndSet{"", ""}, RiseAndSet{"06:01", "18:59"})},
+        {"SunsetCutShort", 5, QStringList{fiveDiv, Marker, "07:12&nbsp;16", "x", "1"},
+         times(RiseAndSet{"07:12", "16"}, RiseAndSet{"1", ""})},
+        {"MarkerTwiceTheFirstAfterTheCellCounts", 5,
+         QStringList{fiveDiv, Marker, SunLine, Between, MoonLine, Marker, "01:01&nbsp;02:02</div>", "x",
+                     "03:03&nbsp;04:04</div>"},
+         times()},
+        // Failures: the lines run out; what was read before stands.
+        {"NoDayLine", 5, calendar({fifteenDiv, "25</div>"}) + Block, times(std::nullopt, std::nullopt)},
+        {"MarkerOnlyBeforeTheDayLine", 5, QStringList{Marker, SunLine, Between, MoonLine, fiveDiv},
+         times(std::nullopt, std::nullopt)},
+        {"NoMarkerAfterAPhaseDay", 12, calendar({linkLine(12, "Telehold")}),
+         phase(2, "Holdfázis: Telehold", times(std::nullopt, std::nullopt))},
+        {"NothingAfterTheMarker", 5, QStringList{fiveDiv, Marker}, times(std::nullopt, std::nullopt)},
+        {"SunLineOnly", 5, QStringList{fiveDiv, Marker, SunLine}, times(BlockSun, std::nullopt)},
+        {"NoMoonLine", 5, QStringList{fiveDiv, Marker, SunLine, Between}, times(BlockSun, std::nullopt)},
+        {"EmptyList", 5, QStringList{}, times(std::nullopt, std::nullopt)},
     };
 }
 
-struct NapFixture : ::testing::Test, nimbora::testing::ReadingWorld {
-    void showBefore(bool earlierPhase)
-    {
-        display = MemoryDisplay();
-        if (earlierPhase) {
-            display.setPicture(Element::ImageHoldFazis, EarlierPhase);
-            display.setHint(Element::ImageHoldFazis, EarlierHint);
-        }
-        display.setShown(Element::ImageHoldFazis, true);
-        const Element labels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
-                                  Element::LabelHoldnyugta};
-        const QString old[] = {OldSun.first, OldSun.second, OldMoon.first, OldMoon.second};
-        for (int i = 0; i < 4; ++i) {
-            display.setText(labels[i], old[i]);
-            display.setHint(labels[i], QStringLiteral("régi tipp"));
-        }
-    }
-
-    void expectTimes(Element first, Element second, const char *firstHint, const char *secondHint,
-                     const std::optional<Times> &expected, const Times &old)
-    {
-        const Times t = expected.value_or(old);
-        EXPECT_EQ(display.text(first), t.first);
-        EXPECT_EQ(display.text(second), t.second);
-        EXPECT_EQ(display.hint(first), expected ? QString::fromUtf8(firstHint) + t.first : QStringLiteral("régi tipp"));
-        EXPECT_EQ(display.hint(second),
-                  expected ? QString::fromUtf8(secondHint) + t.second : QStringLiteral("régi tipp"));
-    }
-};
-
-TEST_F(NapFixture, ReadingCases)
-{
-    for (const NapCase &c : napCases()) {
-        SCOPED_TRACE(c.name);
-        showBefore(c.earlierPhase);
-        state.TodayDay = quint16(c.day);
-        state.NapHoldLines = c.lines;
-
-        QString error;
-        try {
-            ParseNapHold(ctx);
-        } catch (const ListIndexError &e) {
-            error = e.message();
-        }
-
-        EXPECT_EQ(error, c.fails ? QStringLiteral("List index out of bounds (0)") : QString());
-        EXPECT_EQ(display.isShown(Element::ImageHoldFazis), c.phaseShown);
-        EXPECT_EQ(display.picture(Element::ImageHoldFazis), c.picture);
-        EXPECT_EQ(display.hint(Element::ImageHoldFazis), c.hint);
-        EXPECT_EQ(display.repaints, c.phaseShown ? QList<Element>{Element::ImageHoldFazis} : QList<Element>{});
-        expectTimes(Element::LabelNapkelte, Element::LabelNapnyugta,
-                    "A napkelte időpontja: ", "A napnyugta időpontja: ", c.sun, OldSun);
-        expectTimes(Element::LabelHoldkelte, Element::LabelHoldnyugta,
-                    "A holdkelte időpontja: ", "A holdnyugta időpontja: ", c.moon, OldMoon);
-        EXPECT_EQ(state.NapHoldLines, c.linesLeft);
-    }
-}
-
-TEST_F(NapFixture, LinesLeftDoNotKeepThePageRoom)
-{
-    QByteArray page;
-    for (int i = 0; i < 5000; ++i)
-        page += "<div class='nap'>9</div>\r\n";
-    page += "5</div>\r\n" + LinesToText(Block).toUtf8();
-    almanacLinesFromBytes(page, state.NapHoldLines);
-    ASSERT_GT(state.NapHoldLines.capacity(), 10000);
-    state.TodayDay = 5;
-    ParseNapHold(ctx);
-    EXPECT_EQ(state.NapHoldLines, AfterReading);
-    EXPECT_LE(state.NapHoldLines.capacity(), Block.size());
-}
-
-TEST_F(NapFixture, LabelsVisibilityIsLeftAlone)
-{
-    for (bool shown : {false, true}) {
-        showBefore(false);
-        const Element labels[] = {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
-                                  Element::LabelHoldnyugta};
-        for (Element e : labels)
-            display.setShown(e, shown);
-        state.TodayDay = 5;
-        state.NapHoldLines = QStringList{QStringLiteral("5</div>")} + Block;
-        ParseNapHold(ctx);
-        for (Element e : labels)
-            EXPECT_EQ(display.isShown(e), shown);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Lines, ReadAlmanacTest, ::testing::ValuesIn(linesCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
