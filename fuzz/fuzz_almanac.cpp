@@ -1,11 +1,9 @@
-// The month page: the single-walk reading against the stepwise
-// replacements it stands for, then ParseNapHold after the whole page's
-// lines and after only the kept ones. The first byte picks the day of the
-// month.
+// The month page: the single-walk lines against the stepwise replacements
+// they stand for, then the reading of a day. The first byte picks the day
+// of the month.
 #include "almanac/almanac.h"
 #include "fuzz/support.h"
 #include "net/textlines.h"
-#include "tests/support/almanacoutcome.h"
 #include "tests/support/stepwisealmanac.h"
 
 using namespace nimbora;
@@ -22,23 +20,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int day = 1 + data[0] % 31;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
+    const LineList lines = almanacLines(body);
 
     // The stepwise form grows faster than its input; compare on the sizes
     // where it is still quick.
     if (body.size() <= 64 * 1024) {
-        LineList lines;
-        almanacLinesFromBytes(body, lines);
         if (testing::stepwiseLines(body) != lines)
             fuzz::fail("page lines differ from the stepwise reading");
         const QString text = decodeBody(body);
         if (normaliseAlmanacText(text) != testing::stepwiseNormalise(text))
             fuzz::fail("normaliseAlmanacText differs from the stepwise replacements");
     }
-    // ParseNapHold after either reading (its errors, for a page without
-    // today's block, are the refresh cycle's to report). The widget reads
-    // only the lines ParseNapHold keeps; it must leave what the whole
-    // page's lines leave.
-    if (testing::readOutcome(body, day) != testing::wholePageOutcome(body, day))
-        fuzz::fail("reading only the kept lines leaves another outcome than the whole page");
+
+    // A page without today's block fails; what was read before stands, and
+    // nothing is read after the failure.
+    const AlmanacReading r = readAlmanac(lines, day);
+    if (r.moon && !r.sun)
+        fuzz::fail("the moon's times read without the sun's");
+    if (r.failure.isEmpty() != r.moon.has_value())
+        fuzz::fail("a reading failed with both times read, or read neither without failing");
+    if ((r.phasePicture || !r.phaseHint.isEmpty()) && !r.phaseShown)
+        fuzz::fail("a phase picture for a day that links none");
+    for (const auto &times : {r.sun, r.moon}) {
+        if (times && (times->rise.size() > 5 || times->set.size() > 5))
+            fuzz::fail("a time longer than a time's width", times->rise + QLatin1Char(' ') + times->set);
+    }
     return 0;
 }

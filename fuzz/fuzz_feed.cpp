@@ -1,14 +1,44 @@
 // The feed reader on a body as fetched: the one-walk lines against the
-// split and the normalisation they stand for, then ParseWeather on a display
-// that only remembers.
-#include "common/errors.h"
-#include "common/refreshtimer.h"
+// split and the normalisation they stand for, then the reading and a
+// reading again of what it left.
 #include "feed/feed.h"
 #include "fuzz/support.h"
-#include "tests/support/readingworld.h"
 #include "tests/support/stepwisefeed.h"
 
 using namespace nimbora;
+
+namespace {
+
+// What any reading from `from` on promises, whatever the lines hold.
+void checkReading(const LineList &lines, qsizetype from, const FeedReading &r)
+{
+    if (r.rest < from || r.rest > lines.size())
+        fuzz::fail("the rest lies outside the lines read");
+    switch (r.failed) {
+    case FeedReading::Failed::SkyCode:
+        if (r.skyCode || r.temperatureRead || r.temperature || r.failure.isEmpty())
+            fuzz::fail("a failed sky code read on");
+        if (!lines.at(r.rest).startsWith(QLatin1String("<sky>")))
+            fuzz::fail("a failed sky line is not left for the next reading", lines.at(r.rest));
+        return;
+    case FeedReading::Failed::Temperature:
+        if (!r.temperature || r.celsius || r.failure.isEmpty())
+            fuzz::fail("a failed temperature has a value or no text");
+        break;
+    case FeedReading::Failed::Nothing:
+        if (!r.failure.isEmpty() || r.temperature.has_value() != r.celsius.has_value())
+            fuzz::fail("a temperature read without a value, or a failure without a cause");
+        break;
+    }
+    if (!r.temperatureRead)
+        fuzz::fail("a reading without a failed sky code did not reach the temperature");
+    if (r.temperature && !lines.at(r.rest).startsWith(QLatin1String("<temp>")))
+        fuzz::fail("the rest does not begin at the temperature line read", lines.at(r.rest));
+    if (!r.temperature && r.rest != lines.size())
+        fuzz::fail("a reading without a temperature left lines unread");
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -18,21 +48,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    nimbora::testing::ReadingWorld world;
-    world.state.Varos = QStringLiteral("Budapest I. ker");
     const QByteArray body = fuzz::bytesOf(data, size);
-    LineList &lines = weatherLines(world.state);
-    feedLinesFromBytes(body, lines);
+    const LineList lines = feedLines(body);
     for (const QString &line : lines) {
         if (line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
             fuzz::fail("a blank survived the normalisation", line);
     }
     if (testing::stepwiseFeedLines(body) != lines)
         fuzz::fail("feed lines differ from the split and the normalisation");
-    try {
-        ParseWeather(world.ctx);
-    } catch (const Error &) {
-        // Reported to the user by the refresh cycle; not a fault here.
-    }
+
+    const FeedReading first = readFeed(lines);
+    checkReading(lines, 0, first);
+    const FeedReading again = readFeed(lines, first.rest);
+    checkReading(lines, first.rest, again);
     return 0;
 }

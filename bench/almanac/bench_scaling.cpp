@@ -35,13 +35,12 @@ QByteArray bodyOf(Body kind, qsizetype size)
 void readMonthPageOf(benchmark::State &s, Body kind)
 {
     const QByteArray body = bodyOf(kind, s.range(0));
-    // One untimed read first, so the list keeps its room and every size is
-    // timed alike; otherwise the largest size, read once, would mostly time
-    // the kernel handing out fresh pages.
-    LineList lines;
-    almanacLinesFromBytes(body, lines);
+    // One untimed read first, so the heap holds the room a reading takes and
+    // every size is timed alike; otherwise the largest size, read once,
+    // would mostly time the kernel handing out fresh pages.
+    benchmark::DoNotOptimize(almanacLines(body).size());
     for (auto _ : s) {
-        almanacLinesFromBytes(body, lines);
+        const LineList lines = almanacLines(body);
         benchmark::DoNotOptimize(lines.size());
     }
     s.SetComplexityN(s.range(0));
@@ -51,10 +50,9 @@ void readMonthPageOf(benchmark::State &s, Body kind)
 void readFeedLinesOf(benchmark::State &s, Body kind)
 {
     const QByteArray body = bodyOf(kind, s.range(0));
-    LineList lines;
-    feedLinesFromBytes(body, lines);
+    benchmark::DoNotOptimize(feedLines(body).size());
     for (auto _ : s) {
-        feedLinesFromBytes(body, lines);
+        const LineList lines = feedLines(body);
         benchmark::DoNotOptimize(lines.size());
     }
     s.SetComplexityN(s.range(0));

@@ -1,8 +1,7 @@
 // Reading a feed document and reading a month page, without the network:
-// bytes to lines, normalisation and the reader on a MemoryDisplay.
+// bytes to lines, normalisation and the reading's values.
 #include "almanac/almanac.h"
 #include "bench/feed/monthpage.h"
-#include "tests/support/readingworld.h"
 #include "feed/feed.h"
 
 #include <QCoreApplication>
@@ -24,17 +23,11 @@ const QByteArray FeedDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                 "  </channel>\r\n"
                                 "</rss>\r\n";
 
-using Reader = nimbora::testing::ReadingWorld;
-
 void readFeedDocument(benchmark::State &s)
 {
-    Reader r;
-    r.state.Varos = QStringLiteral("Budapest I. ker");
-    r.state.WeatherLines = std::make_unique<LineList>();
     for (auto _ : s) {
-        feedLinesFromBytes(FeedDocument, *r.state.WeatherLines);
-        ParseWeather(r.ctx);
-        r.display.repaints.clear();
+        const FeedReading r = readFeed(FeedDocument);
+        benchmark::DoNotOptimize(r.celsius);
     }
     s.SetBytesProcessed(s.iterations() * FeedDocument.size());
 }
@@ -44,12 +37,9 @@ void readMonthPage(benchmark::State &s)
 {
     const QDate today(2024, 3, 25);
     const QByteArray page = bench::monthPage(today);
-    Reader r;
-    r.state.TodayDay = quint16(today.day());
     for (auto _ : s) {
-        almanacLinesFromBytes(page, r.state.NapHoldLines);
-        ParseNapHold(r.ctx);
-        r.display.repaints.clear();
+        const AlmanacReading r = readAlmanac(page, today);
+        benchmark::DoNotOptimize(r.moon);
     }
     s.SetBytesProcessed(s.iterations() * page.size());
     s.counters["page_bytes"] = double(page.size());

@@ -1,7 +1,6 @@
 // One refresh tick's reading, for callgrind and massif rather than for
-// timing: the month page (almanacReadLinesFromBytes, ParseNapHold) and the feed
-// document (feedLinesFromBytes, ParseWeather), each read
-// once as the tick reads it.
+// timing: the month page (almanacLines, readAlmanac) and the feed document
+// (feedLines, readFeed), each read once as the tick reads it.
 //
 //   bench_tick_reading write DIR   the inputs, as files
 //   bench_tick_reading MODE DIR    read one of them once
@@ -16,11 +15,8 @@
 // What was read goes to standard output, to compare two builds.
 #include "almanac/almanac.h"
 #include "bench/feed/monthpage.h"
-#include "common/refreshtimer.h"
 #include "fakeweb/sampledata.h"
 #include "feed/feed.h"
-#include "net/textlines.h"
-#include "tests/support/readingworld.h"
 
 #include <QFile>
 #include <cstdio>
@@ -34,33 +30,38 @@ const char *const PageFile = "/month-page.html";
 const char *const GrownPageFile = "/month-page-100k.html";
 const char *const FeedFile = "/feed.xml";
 
-using Reader = nimbora::testing::ReadingWorld;
+// What the tick keeps of a reading: the month page's lines go once read,
+// the feed's lines stay for a reading again.
+struct Kept {
+    AlmanacReading almanac;
+    LineList feedLines;
+    FeedReading feed;
+};
 
-[[gnu::noinline]] void readMonthPageOnce(Reader &r, const QByteArray &body)
+[[gnu::noinline]] void readMonthPageOnce(Kept &k, const QByteArray &body)
 {
-    r.state.NapHoldLines = LineList();
-    almanacReadLinesFromBytes(body, r.state.TodayDay, r.state.NapHoldLines);
-    ParseNapHold(r.ctx);
+    const LineList lines = almanacLines(body);
+    k.almanac = readAlmanac(lines, Today.day());
 }
 
-[[gnu::noinline]] void readFeedOnce(Reader &r, const QByteArray &body)
+[[gnu::noinline]] void readFeedOnce(Kept &k, const QByteArray &body)
 {
-    LineList &lines = weatherLines(r.state);
-    lines.clear();
-    feedLinesFromBytes(body, lines);
-    ParseWeather(r.ctx);
+    k.feedLines = feedLines(body);
+    k.feed = readFeed(k.feedLines);
 }
 
-void print(const Reader &r)
+void print(const Kept &k)
 {
-    for (Element e : {Element::LabelNapkelte, Element::LabelNapnyugta, Element::LabelHoldkelte,
-                      Element::LabelHoldnyugta, Element::LabelHom, Element::ImageHoldFazis}) {
-        std::printf("%d text=[%s] hint=[%s] shown=%d\n", int(e), qPrintable(r.display.text(e)),
-                    qPrintable(r.display.hint(e)), int(r.display.isShown(e)));
-    }
-    std::printf("tray=[%s]\n", qPrintable(r.display.trayHint()));
-    std::printf("almanac lines left=%lld, feed lines left=%lld\n", (long long)r.state.NapHoldLines.size(),
-                r.state.WeatherLines ? (long long)r.state.WeatherLines->size() : -1LL);
+    const AlmanacReading &a = k.almanac;
+    std::printf("phase shown=%d picture=%d hint=[%s]\n", int(a.phaseShown), a.phasePicture.value_or(-1),
+                qPrintable(a.phaseHint));
+    std::printf("sun=[%s %s] moon=[%s %s] failure=[%s]\n", a.sun ? qPrintable(a.sun->rise) : "-",
+                a.sun ? qPrintable(a.sun->set) : "-", a.moon ? qPrintable(a.moon->rise) : "-",
+                a.moon ? qPrintable(a.moon->set) : "-", qPrintable(a.failure));
+    const FeedReading &f = k.feed;
+    std::printf("sky=%d temperature=[%s] failure=[%s]\n", f.skyCode.value_or(-1),
+                qPrintable(f.temperature.value_or(QString())), qPrintable(f.failure));
+    std::printf("feed lines kept=%lld, unread from %lld\n", (long long)k.feedLines.size(), (long long)f.rest);
 }
 
 bool write(const QString &path, const QByteArray &bytes)
@@ -101,12 +102,9 @@ int main(int argc, char **argv)
     }
 
     // Unbuffered, so that printing adds no buffer to the heap on top of
-    // what was read; and the reader made first, as its clock reads the time
-    // zone file through a passing buffer.
+    // what was read.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    Reader r;
-    r.state.TodayDay = quint16(Today.day());
-    r.state.Varos = QStringLiteral("Budapest I. ker");
+    Kept k;
 
     // All inputs in every mode, so that "none" holds what any other mode
     // holds before it reads.
@@ -118,13 +116,13 @@ int main(int argc, char **argv)
         return 1;
     }
     if (mode == "almanac")
-        readMonthPageOnce(r, page);
+        readMonthPageOnce(k, page);
     else if (mode == "almanac100k")
-        readMonthPageOnce(r, grownPage);
+        readMonthPageOnce(k, grownPage);
     else if (mode == "feed")
-        readFeedOnce(r, feed);
+        readFeedOnce(k, feed);
     else if (mode != "none")
         return 2;
-    print(r);
+    print(k);
     return 0;
 }

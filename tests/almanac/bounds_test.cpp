@@ -1,15 +1,16 @@
-// Any body the size cap lets through is read (split, normalised and handed
-// to the reader) within one second of processor time and 64 MB of memory
+// Any body the size cap lets through is read (split, normalised and read
+// for its values) within one second of processor time and 64 MB of memory
 // growth, whatever it holds.
 #include "almanac/almanac.h"
-#include "tests/support/readingworld.h"
-#include "common/refreshtimer.h"
 #include "feed/feed.h"
 #include "net/httptesting.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,11 +41,7 @@ std::optional<Cost> costOf(const std::function<void()> &work)
         getrusage(RUSAGE_SELF, &before);
         timespec start{}, end{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-        try {
-            work();
-        } catch (...) {
-            // A hostile page is expected to fail the reader; the cost counts.
-        }
+        work();
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
@@ -113,12 +110,7 @@ TEST_P(ReadingBoundsTest, MonthPageWithinOneSecondAnd64Mb)
 {
     const QByteArray &body = GetParam().body;
     ASSERT_EQ(body.size(), HttpBodyLimit);
-    const auto cost = costOf([&] {
-        nimbora::testing::ReadingWorld world;
-        world.state.TodayDay = 5;
-        almanacLinesFromBytes(body, world.state.NapHoldLines);
-        ParseNapHold(world.ctx);
-    });
+    const auto cost = costOf([&] { readAlmanac(body, QDate(2024, 3, 5)); });
     ASSERT_TRUE(cost.has_value());
     EXPECT_LT(cost->cpuSeconds, 1.0);
     EXPECT_LT(cost->growthMb, 64.0);
@@ -130,11 +122,10 @@ TEST_P(ReadingBoundsTest, FeedWithinOneSecondAnd64Mb)
 {
     const QByteArray &body = GetParam().body;
     const auto cost = costOf([&] {
-        nimbora::testing::ReadingWorld world;
-        world.state.Varos = QStringLiteral("Budapest I. ker");
-        LineList &lines = weatherLines(world.state);
-        feedLinesFromBytes(body, lines);
-        ParseWeather(world.ctx);
+        const LineList lines = feedLines(body);
+        // And reading again what a reading leaves, as the next tick does
+        // when the fetch fails.
+        readFeed(lines, readFeed(lines).rest);
     });
     ASSERT_TRUE(cost.has_value());
     EXPECT_LT(cost->cpuSeconds, 1.0);

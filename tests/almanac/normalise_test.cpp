@@ -32,25 +32,33 @@ TEST(AlmanacAddress, MonthWithoutLeadingZeroThenAnchor)
     EXPECT_TRUE(almanacUrlPrefix().endsWith(QStringLiteral("/ismeret-tar/naphold/index.php?no=0&ful=")));
 }
 
-TEST(NormaliseAlmanacText, ReplacementsInOrderOnePassEach)
+struct NormaliseCase {
+    const char *name;
+    QString in;
+    QString out;
+};
+void PrintTo(const NormaliseCase &c, std::ostream *os) { *os << c.name; }
+
+class NormaliseAlmanacTextTest : public ::testing::TestWithParam<NormaliseCase> { };
+
+TEST_P(NormaliseAlmanacTextTest, ReplacementsInOrderOnePassEach)
 {
-    const struct {
-        QString in;
-        QString out;
-    } cases[] = {
-        {QStringLiteral("a>b"), QStringLiteral("a>\rb")},
-        {QStringLiteral("<p>\r\n"), QStringLiteral("<p>\r\n")},
-        {QStringLiteral("\r\r\r"), QStringLiteral("\r\r")},
-        {QStringLiteral("\r\r\r\r"), QStringLiteral("\r\r")},
-        {QStringLiteral("> >"), QStringLiteral(">\r>\r")},
-        {QStringLiteral("\t< div  class='x' >\t"), QStringLiteral("<divclass='x'>\r")},
-        {QStringLiteral("Első ŐR"), QStringLiteral("ElsoŐR")},
-        {QStringLiteral("a\u00A0b"), QStringLiteral("a\u00A0b")},
-        {QString(), QString()},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(normaliseAlmanacText(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(normaliseAlmanacText(GetParam().in), GetParam().out);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NormaliseAlmanacTextTest,
+    ::testing::Values(NormaliseCase{"TagGainsACr", QStringLiteral("a>b"), QStringLiteral("a>\rb")},
+                      NormaliseCase{"CrAfterATagStaysOne", QStringLiteral("<p>\r\n"), QStringLiteral("<p>\r\n")},
+                      NormaliseCase{"ThreeCrsGiveTwo", QStringLiteral("\r\r\r"), QStringLiteral("\r\r")},
+                      NormaliseCase{"FourCrsGiveTwo", QStringLiteral("\r\r\r\r"), QStringLiteral("\r\r")},
+                      NormaliseCase{"BlankBetweenTagsGoesFirst", QStringLiteral("> >"), QStringLiteral(">\r>\r")},
+                      NormaliseCase{"BlanksAndTabsGo", QStringLiteral("\t< div  class='x' >\t"),
+                                    QStringLiteral("<divclass='x'>\r")},
+                      NormaliseCase{"SmallODoubleAcuteOnly", QStringLiteral("Első ŐR"), QStringLiteral("ElsoŐR")},
+                      NormaliseCase{"NoBreakSpaceStays", QStringLiteral("a\u00A0b"), QStringLiteral("a\u00A0b")},
+                      NormaliseCase{"Empty", QString(), QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NormaliseAlmanacText, SameAsTheStepwiseReplacementsForEveryMix)
 {
@@ -68,61 +76,58 @@ TEST(AlmanacLines, SameAsSplittingNormalisingAndSplittingAgain)
         const QByteArray page = randomPage(random);
         // Also behind each byte-order mark, so the decodings take part.
         const QByteArray bodies[] = {page, "\xEF\xBB\xBF" + page, "\xFF\xFE" + page, "\xFE\xFF" + page};
-        for (const QByteArray &body : bodies) {
-            LineList lines{QStringLiteral("left over")};
-            almanacLinesFromBytes(body, lines);
-            ASSERT_EQ(lines, stepwiseLines(body)) << "case " << i << ": " << body.toHex().toStdString();
-        }
+        for (const QByteArray &body : bodies)
+            ASSERT_EQ(almanacLines(body), stepwiseLines(body)) << "case " << i << ": " << body.toHex().toStdString();
     }
 }
 
-TEST(AlmanacLines, PageBytesBecomeShortLines)
-{
-    const struct {
-        const char *name;
-        QByteArray page;
-        QStringList lines;
-    } cases[] = {
-        {"tag at line end adds no empty line", "<div class='a'>\r\n<b>x</b>\r\n", {"<divclass='a'>", "<b>", "x</b>"}},
-        {"empty line of the page stays", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"empty line after a tag stays", "<p>\r\n\r\n<q>\r\n", {"<p>", "", "<q>"}},
-        {"text between tags is its own line", "\t<td> 12 </td><td>13</td>\r\n", {"<td>", "12</td>", "<td>", "13</td>"}},
-        {"tags back to back", "x>>y", {"x>", ">", "y"}},
-        {"windows-1250 o with double acute folds", "Erd\xF5", {"Erdo"}},
-        {"UTF-8 o with double acute stays two characters", "Els\xC5\x91", {QStringLiteral("Els\u0139\u2018")}},
-        {"no-break space stays", "a\xA0 b", {QStringLiteral("a\u00A0b")}},
-        {"byte-order mark decodes UTF-8",
-         "\xEF\xBB\xBF"
-         "Els\xC5\x91 <b>",
-         {"Elso<b>"}},
-        {"empty body", QByteArray(), {}},
-        {"only line ends", "\r\n\r\n\n\r", {"", "", "", ""}},
-        {"only blanks and tabs", " \t \t", {""}},
-        {"only tags", ">>>\r\n>", {">", ">", ">", ">"}},
-        {"lone CR ends a line", "<a>x\ry", {"<a>", "x", "y"}},
-        {"blanks after the last tag leave no line", "<p> \t\r\n", {"<p>"}},
-        {"NUL ends the page", QByteArray("a>b\0c>\r\nd", 10), {"a>", "b"}},
-        {"windows-1250 upper half", "\x8A\xE8 \xFE>", {QStringLiteral("\u0160\u010D\u0163>")}},
-        {"UTF-16 page", QByteArray("\xFF\xFE<\0b\0>\0 \0x\0\r\0\n\0", 16), {"<b>", "x"}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        LineList lines{QStringLiteral("left over")};
-        almanacLinesFromBytes(c.page, lines);
-        EXPECT_EQ(lines, c.lines);
-    }
-}
+struct LinesCase {
+    const char *name;
+    QByteArray page;
+    QStringList lines;
+};
+void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
+
+class AlmanacLinesTest : public ::testing::TestWithParam<LinesCase> { };
+
+TEST_P(AlmanacLinesTest, PageBytesBecomeShortLines) { EXPECT_EQ(almanacLines(GetParam().page), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlmanacLinesTest,
+    ::testing::Values(
+        LinesCase{"tag at line end adds no empty line",
+                  "<div class='a'>\r\n<b>x</b>\r\n",
+                  {"<divclass='a'>", "<b>", "x</b>"}},
+        LinesCase{"empty line of the page stays", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        LinesCase{"empty line after a tag stays", "<p>\r\n\r\n<q>\r\n", {"<p>", "", "<q>"}},
+        LinesCase{"text between tags is its own line",
+                  "\t<td> 12 </td><td>13</td>\r\n",
+                  {"<td>", "12</td>", "<td>", "13</td>"}},
+        LinesCase{"tags back to back", "x>>y", {"x>", ">", "y"}},
+        LinesCase{"windows-1250 o with double acute folds", "Erd\xF5", {"Erdo"}},
+        LinesCase{"UTF-8 o with double acute stays two characters", "Els\xC5\x91", {QStringLiteral("Els\u0139\u2018")}},
+        LinesCase{"no-break space stays", "a\xA0 b", {QStringLiteral("a\u00A0b")}},
+        LinesCase{"byte-order mark decodes UTF-8",
+                  "\xEF\xBB\xBF"
+                  "Els\xC5\x91 <b>",
+                  {"Elso<b>"}},
+        LinesCase{"empty body", QByteArray(), {}}, LinesCase{"only line ends", "\r\n\r\n\n\r", {"", "", "", ""}},
+        LinesCase{"only blanks and tabs", " \t \t", {""}}, LinesCase{"only tags", ">>>\r\n>", {">", ">", ">", ">"}},
+        LinesCase{"lone CR ends a line", "<a>x\ry", {"<a>", "x", "y"}},
+        LinesCase{"blanks after the last tag leave no line", "<p> \t\r\n", {"<p>"}},
+        LinesCase{"NUL ends the page", QByteArray("a>b\0c>\r\nd", 10), {"a>", "b"}},
+        LinesCase{"windows-1250 upper half", "\x8A\xE8 \xFE>", {QStringLiteral("\u0160\u010D\u0163>")}},
+        LinesCase{"UTF-16 page", QByteArray("\xFF\xFE<\0b\0>\0 \0x\0\r\0\n\0", 16), {"<b>", "x"}}),
+    [](const auto &info) { return testName(info.param.name); });
 
 TEST(AlmanacLines, LfOnlyPageGivesTheSameLinesAsCrLf)
 {
     const QByteArray crlf = "<html>\r\n<body>\r\n\r\n\t<div class='nap'>5</div>\r\n  text <i>x</i>\r\n</body>\r\n";
     QByteArray lf = crlf;
     lf.replace("\r\n", "\n");
-    LineList a, b;
-    almanacLinesFromBytes(crlf, a);
-    almanacLinesFromBytes(lf, b);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, (QStringList{"<html>", "<body>", "", "<divclass='nap'>", "5</div>", "text<i>", "x</i>", "</body>"}));
+    EXPECT_EQ(almanacLines(crlf), almanacLines(lf));
+    EXPECT_EQ(almanacLines(crlf),
+              (QStringList{"<html>", "<body>", "", "<divclass='nap'>", "5</div>", "text<i>", "x</i>", "</body>"}));
 }
 
 } // namespace

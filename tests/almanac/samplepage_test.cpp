@@ -1,26 +1,19 @@
+// The month page the demo server serves, read for every day of a year.
 #include "almanac/almanac.h"
 #include "almanac/samplepage.h"
-#include "common/errors.h"
-#include "tests/support/readingworld.h"
+
+#include "tests/almanac/readingcheck.h"
 #include "tests/feed/printers.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace nimbora;
+using nimbora::testing::IndexFailure;
 
 namespace {
 
-struct SampleFixture : ::testing::Test, nimbora::testing::ReadingWorld {
-    void read(const QDate &day, const AlmanacPageOptions &options = {})
-    {
-        state.TodayDay = quint16(day.day());
-        almanacLinesFromBytes(almanacSamplePage(day, options), state.NapHoldLines);
-        ParseNapHold(ctx);
-    }
-};
-
-TEST_F(SampleFixture, PageLooksLikeTheRealOne)
+TEST(SamplePage, LooksLikeTheRealOne)
 {
     const QByteArray page = almanacSamplePage(QDate(2024, 3, 25));
     EXPECT_FALSE(page.startsWith("\xEF\xBB\xBF"));
@@ -38,43 +31,40 @@ TEST_F(SampleFixture, PageLooksLikeTheRealOne)
 // The demo's accessibility test needs the moon on any day: with the option
 // a day without a phase of its own shows the month's nearest one, and a
 // phase day keeps its own.
-TEST_F(SampleFixture, PhaseTodayShowsTheMoonOnAnyDay)
+TEST(SamplePage, PhaseTodayShowsTheMoonOnAnyDay)
 {
     const QDate plain(2026, 12, 17), phaseDay(2026, 12, 16);
-    read(plain);
-    EXPECT_FALSE(display.isShown(Element::ImageHoldFazis));
-    read(plain, {.phaseToday = true});
-    EXPECT_TRUE(display.isShown(Element::ImageHoldFazis));
-    EXPECT_TRUE(display.hint(Element::ImageHoldFazis).contains(QStringLiteral("Első negyed")))
-        << display.hint(Element::ImageHoldFazis).toStdString();
+    EXPECT_FALSE(readAlmanac(almanacSamplePage(plain), plain).phaseShown);
+    const AlmanacReading shown = readAlmanac(almanacSamplePage(plain, {.phaseToday = true}), plain);
+    EXPECT_TRUE(shown.phaseShown);
+    EXPECT_EQ(shown.phaseHint, QStringLiteral("Holdfázis: Első negyed"));
     EXPECT_EQ(almanacSamplePage(phaseDay, {.phaseToday = true}), almanacSamplePage(phaseDay));
 }
 
-// Every day of a (leap) year reads without error, with times that look like
-// times, and the phases come round in their order.
-TEST_F(SampleFixture, EveryDayReads)
+// Every day of a (leap) year reads without failure, with times that look
+// like times, and the phases come round in their order.
+TEST(SamplePage, EveryDayOfALeapYearReads)
 {
     const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
     QList<int> phases;
     for (QDate day(2024, 1, 1); day.year() < 2025; day = day.addDays(1)) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        LineList crlf, lf;
-        almanacLinesFromBytes(almanacSamplePage(day), crlf);
-        almanacLinesFromBytes(almanacSamplePage(day, {.lfOnly = true}), lf);
-        ASSERT_EQ(crlf, lf);
+        ASSERT_EQ(almanacLines(almanacSamplePage(day)), almanacLines(almanacSamplePage(day, {.lfOnly = true})));
 
-        display.setShown(Element::ImageHoldFazis, false);
-        ASSERT_NO_THROW(read(day));
-        EXPECT_TRUE(time.match(display.text(Element::LabelNapkelte)).hasMatch());
-        EXPECT_TRUE(time.match(display.text(Element::LabelNapnyugta)).hasMatch());
-        EXPECT_LT(display.text(Element::LabelNapkelte), QStringLiteral("08:00"));
-        EXPECT_GT(display.text(Element::LabelNapnyugta), QStringLiteral("15:30"));
-        for (Element e : {Element::LabelHoldkelte, Element::LabelHoldnyugta}) {
-            const QString t = display.text(e);
+        const AlmanacReading r = readAlmanac(almanacSamplePage(day), day);
+        ASSERT_EQ(r.failure, QString());
+        ASSERT_TRUE(r.sun && r.moon);
+        EXPECT_TRUE(time.match(r.sun->rise).hasMatch()) << r.sun->rise.toStdString();
+        EXPECT_TRUE(time.match(r.sun->set).hasMatch()) << r.sun->set.toStdString();
+        EXPECT_LT(r.sun->rise, QStringLiteral("08:00"));
+        EXPECT_GT(r.sun->set, QStringLiteral("15:30"));
+        for (const QString &t : {r.moon->rise, r.moon->set})
             EXPECT_TRUE(time.match(t).hasMatch() || t == QStringLiteral("--:--")) << t.toStdString();
+        if (r.phaseShown) {
+            // The sample's names are the four the reader knows.
+            ASSERT_TRUE(r.phasePicture.has_value());
+            phases << *r.phasePicture;
         }
-        if (display.isShown(Element::ImageHoldFazis))
-            phases << display.picture(Element::ImageHoldFazis).index;
     }
     // Picture order: new 0, first quarter 1, full 2, last quarter 3.
     ASSERT_GE(phases.size(), 4 * 12);
@@ -82,32 +72,30 @@ TEST_F(SampleFixture, EveryDayReads)
         EXPECT_EQ(phases[i], (phases[i - 1] + 1) % 4) << i;
 }
 
-TEST_F(SampleFixture, PagesLackingLinesFail)
+struct LackingCase {
+    const char *name;
+    AlmanacPageOptions options;
+    bool sunRead;
+};
+void PrintTo(const LackingCase &c, std::ostream *os) { *os << c.name; }
+
+class LackingPageTest : public ::testing::TestWithParam<LackingCase> { };
+
+TEST_P(LackingPageTest, FailsWithWhatWasReadBefore)
 {
     const QDate day(2024, 12, 9);
-    const struct {
-        const char *name;
-        AlmanacPageOptions options;
-        bool sunSet;
-    } cases[] = {
-        {"no day line", {.withDayLine = false}, false},
-        {"no marker", {.withMarker = false}, false},
-        {"nothing after the marker", {.linesAfterMarker = 0}, false},
-        {"sun line only", {.linesAfterMarker = 1}, true},
-        {"no moon line", {.linesAfterMarker = 2}, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        display = MemoryDisplay();
-        try {
-            read(day, c.options);
-            ADD_FAILURE() << "no error";
-        } catch (const ListIndexError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("List index out of bounds (0)"));
-        }
-        EXPECT_EQ(display.text(Element::LabelNapkelte).isEmpty(), !c.sunSet);
-        EXPECT_TRUE(display.text(Element::LabelHoldkelte).isEmpty());
-    }
+    const AlmanacReading r = readAlmanac(almanacSamplePage(day, GetParam().options), day);
+    EXPECT_EQ(r.failure, IndexFailure);
+    EXPECT_EQ(r.sun.has_value(), GetParam().sunRead);
+    EXPECT_FALSE(r.moon.has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, LackingPageTest,
+                         ::testing::Values(LackingCase{"NoDayLine", {.withDayLine = false}, false},
+                                           LackingCase{"NoMarker", {.withMarker = false}, false},
+                                           LackingCase{"NothingAfterTheMarker", {.linesAfterMarker = 0}, false},
+                                           LackingCase{"SunLineOnly", {.linesAfterMarker = 1}, true},
+                                           LackingCase{"NoMoonLine", {.linesAfterMarker = 2}, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

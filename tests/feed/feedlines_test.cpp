@@ -14,13 +14,6 @@ using nimbora::testing::stepwiseFeedLines;
 
 namespace {
 
-LineList feedLines(const QByteArray &body)
-{
-    LineList lines{QStringLiteral("left over")};
-    feedLinesFromBytes(body, lines);
-    return lines;
-}
-
 struct FeedLinesCase {
     const char *name;
     QByteArray body;
@@ -52,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "\xEF\xBB\xBF"
                       "\t<varos>\xC3\x89rd </varos>",
                       {QStringLiteral("<varos>\u00C9rd</varos>")}},
-        FeedLinesCase{"Utf16ByteOrderMark", QByteArray("\xFF\xFE \0a\0\t\0\n\0b\0", 12), {"a", "b"}}),
+        FeedLinesCase{"Utf16ByteOrderMark", QByteArray("\xFF\xFE \0a\0\t\0\n\0b\0", 12), {"a", "b"}},
+        FeedLinesCase{"FetchedDocument",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<weather>\r\n\t<sky>22</sky>\r\n"
+                      "  <temp> -3 </temp>\r\n</weather>\r\n",
+                      {"<?xmlversion=\"1.0\"encoding=\"UTF-8\"?>", "<weather>", "<sky>22</sky>", "<temp>-3</temp>",
+                       "</weather>"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FeedLines, SameAsSplittingAndNormalisingForEveryMix)

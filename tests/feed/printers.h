@@ -1,10 +1,11 @@
 #pragma once
-// Readable GoogleTest output for the Qt and display types the tests compare.
+// Readable GoogleTest output for the Qt and reading types the tests compare.
 #include "common/display.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {
@@ -44,3 +45,13 @@ inline void PrintTo(const PictureRef &p, std::ostream *os)
     *os << "(collection " << int(p.collection) << ", index " << p.index << ')';
 }
 } // namespace nimbora
+
+// A table row's name as a test name: letters and digits kept, anything else
+// an underscore.
+inline std::string testName(const char *name)
+{
+    std::string out;
+    for (const char *p = name; *p; ++p)
+        out += (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ? *p : '_';
+    return out;
+}

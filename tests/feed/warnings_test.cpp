@@ -1,142 +1,63 @@
-#include "common/convert.h"
-#include "common/errors.h"
-#include "tests/support/memorydisplay.h"
+// Temperatures to the cold or hot warning shown beside them.
 #include "feed/warnings.h"
 
 #include "tests/feed/printers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace nimbora;
 
 namespace {
 
-struct WarningFixture : ::testing::Test {
-    MemoryDisplay display;
-    QChar savedSeparator = decimalSeparator();
-    void TearDown() override { setDecimalSeparator(savedSeparator); }
-};
-
 struct BandCase {
-    const char *text; // written with '.'; the comma form is derived from it
-    int picture;      // -1: hidden
+    const char *name;
+    double celsius;
+    int picture; // -1: hidden
     const char *secondLine;
 };
+void PrintTo(const BandCase &c, std::ostream *os) { *os << c.name; }
 
-// Every bound of the bands, on both sides where the bound is not a whole
-// degree.
-const BandCase BandCases[] = {
-    {"-30", 0, "Erősen fagyos hőmérséklet!"},
-    {"-10", 0, "Erősen fagyos hőmérséklet!"},
-    {"-9.9", 1, "Fagyos hőmérséklet!"},
-    {"-5", 1, "Fagyos hőmérséklet!"},
-    {"-4.9", 1, "Fagypont alatti hőmérséklet!"},
-    {"-4", 1, "Fagypont alatti hőmérséklet!"},
-    {"0", 1, "Fagypont alatti hőmérséklet!"},
-    {"0.1", 2, "Fagypont közeli hőmérséklet!"},
-    {"2.5", 2, "Fagypont közeli hőmérséklet!"},
-    {"5", 2, "Fagypont közeli hőmérséklet!"},
-    {"5.1", -1, nullptr},
-    {"20", -1, nullptr},
-    {"26.9", -1, nullptr},
-    {"27", 3, "Magas hőmérséklet!"},
-    {"29.9", 3, "Magas hőmérséklet!"},
-    {"30", 4, "Nagyon magas hőmérséklet!"},
-    {"34.9", 4, "Nagyon magas hőmérséklet!"},
-    {"35", 5, "Extrém magas hőmérséklet!"},
-    {"41", 5, "Extrém magas hőmérséklet!"},
-    {" +1.5e1 ", -1, nullptr},
-    {"-1E1", 0, "Erősen fagyos hőmérséklet!"},
-};
+constexpr double Inf = std::numeric_limits<double>::infinity();
+double below(double bound) { return std::nextafter(bound, -Inf); }
+double above(double bound) { return std::nextafter(bound, Inf); }
 
-TEST_F(WarningFixture, EveryBandBoundWithEitherDecimalSeparator)
+class WarningBandTest : public ::testing::TestWithParam<BandCase> { };
+
+TEST_P(WarningBandTest, PictureAndHint)
 {
-    for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
-        setDecimalSeparator(separator);
-        for (const BandCase &c : BandCases) {
-            QString text = QString::fromLatin1(c.text);
-            text.replace(QLatin1Char('.'), separator);
-            SCOPED_TRACE(text.toStdString());
-            // A hot picture first, so that the hidden band's kept picture
-            // and every shown band's change are both visible.
-            display.setPicture(Element::ImageAlertHom, {Collection::PngCollectionAlert, 4});
-            display.setShown(Element::ImageAlertHom, !(c.picture < 0));
-            display.setHint(Element::ImageAlertHom, QStringLiteral("régi"));
-            display.repaints.clear();
-
-            ShowAlertHom(display, text);
-
-            if (c.picture < 0) {
-                EXPECT_FALSE(display.isShown(Element::ImageAlertHom));
-                EXPECT_EQ(display.hint(Element::ImageAlertHom), QString());
-                EXPECT_EQ(display.picture(Element::ImageAlertHom), (PictureRef{Collection::PngCollectionAlert, 4}));
-            } else {
-                EXPECT_TRUE(display.isShown(Element::ImageAlertHom));
-                EXPECT_EQ(display.picture(Element::ImageAlertHom),
-                          (PictureRef{Collection::PngCollectionAlert, c.picture}));
-                EXPECT_EQ(display.hint(Element::ImageAlertHom),
-                          QStringLiteral("Figyelem!\r") + QString::fromUtf8(c.secondLine));
-            }
-            EXPECT_EQ(display.repaints, QList<Element>{Element::ImageAlertHom});
-        }
-    }
+    const BandCase &c = GetParam();
+    const WarningBand band = warningBandFor(c.celsius);
+    EXPECT_EQ(band.pictureIndex, c.picture);
+    EXPECT_EQ(band.hint, c.secondLine ? QStringLiteral("Figyelem!\r") + QString::fromUtf8(c.secondLine) : QString());
 }
 
-TEST_F(WarningFixture, HiddenAfterHotDayThenColdReadingReplacesPicture)
-{
-    ShowAlertHom(display, QStringLiteral("36"));
-    ShowAlertHom(display, QStringLiteral("20"));
-    EXPECT_FALSE(display.isShown(Element::ImageAlertHom));
-    EXPECT_EQ(display.picture(Element::ImageAlertHom), (PictureRef{Collection::PngCollectionAlert, 5}));
-    ShowAlertHom(display, QStringLiteral("-12"));
-    EXPECT_TRUE(display.isShown(Element::ImageAlertHom));
-    EXPECT_EQ(display.picture(Element::ImageAlertHom), (PictureRef{Collection::PngCollectionAlert, 0}));
-}
-
-TEST_F(WarningFixture, TextsThatDoNotConvertChangeNothingAndRaise)
-{
-    struct Bad {
-        QChar separator;
-        const char *text;
-    };
-    const Bad bad[] = {
-        {QLatin1Char(','), "2.5"}, {QLatin1Char(','), "12.5"},  {QLatin1Char('.'), "2,5"},  {QLatin1Char('.'), ""},
-        {QLatin1Char('.'), "abc"}, {QLatin1Char('.'), "1,000"}, {QLatin1Char('.'), "5."},   {QLatin1Char('.'), ".5"},
-        {QLatin1Char('.'), "1e"},  {QLatin1Char('.'), "-"},     {QLatin1Char('.'), "20 C"}, {QLatin1Char(','), " "},
-    };
-    for (const Bad &b : bad) {
-        SCOPED_TRACE(b.text);
-        setDecimalSeparator(b.separator);
-        ShowAlertHom(display, QStringLiteral("28"));
-        display.repaints.clear();
-
-        try {
-            ShowAlertHom(display, QString::fromLatin1(b.text));
-            ADD_FAILURE() << "no error";
-        } catch (const ConvertError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(b.text));
-        }
-
-        EXPECT_TRUE(display.isShown(Element::ImageAlertHom));
-        EXPECT_EQ(display.picture(Element::ImageAlertHom), (PictureRef{Collection::PngCollectionAlert, 3}));
-        EXPECT_EQ(display.hint(Element::ImageAlertHom), QStringLiteral("Figyelem!\rMagas hőmérséklet!"));
-        EXPECT_TRUE(display.repaints.isEmpty());
-    }
-}
-
-TEST_F(WarningFixture, CommaFormConvertsOnlyWhereCommaIsTheSeparator)
-{
-    setDecimalSeparator(QLatin1Char(','));
-    ShowAlertHom(display, QStringLiteral("2,5"));
-    EXPECT_EQ(display.picture(Element::ImageAlertHom), (PictureRef{Collection::PngCollectionAlert, 2}));
-    setDecimalSeparator(QLatin1Char('.'));
-    EXPECT_THROW(ShowAlertHom(display, QStringLiteral("2,5")), ConvertError);
-    // Whole numbers convert with either.
-    for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
-        setDecimalSeparator(separator);
-        ShowAlertHom(display, QStringLiteral("-3"));
-        EXPECT_EQ(display.hint(Element::ImageAlertHom), QStringLiteral("Figyelem!\rFagypont alatti hőmérséklet!"));
-    }
-}
+// Every bound of the bands, with the nearest values on either side, and the
+// ends of what a temperature text converts to (it never gives an infinity
+// or NaN).
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, WarningBandTest,
+    ::testing::Values(
+        BandCase{"Minus30", -30, 0, "Erősen fagyos hőmérséklet!"},
+        BandCase{"Minus10", -10, 0, "Erősen fagyos hőmérséklet!"},
+        BandCase{"JustAboveMinus10", above(-10), 1, "Fagyos hőmérséklet!"},
+        BandCase{"Minus9_9", -9.9, 1, "Fagyos hőmérséklet!"}, BandCase{"Minus5", -5, 1, "Fagyos hőmérséklet!"},
+        BandCase{"JustAboveMinus5", above(-5), 1, "Fagypont alatti hőmérséklet!"},
+        BandCase{"Minus4", -4, 1, "Fagypont alatti hőmérséklet!"},
+        BandCase{"Zero", 0, 1, "Fagypont alatti hőmérséklet!"},
+        BandCase{"MinusZero", -0.0, 1, "Fagypont alatti hőmérséklet!"},
+        BandCase{"JustAboveZero", above(0), 2, "Fagypont közeli hőmérséklet!"},
+        BandCase{"Plus2_5", 2.5, 2, "Fagypont közeli hőmérséklet!"},
+        BandCase{"Plus5", 5, 2, "Fagypont közeli hőmérséklet!"}, BandCase{"JustAbove5", above(5), -1, nullptr},
+        BandCase{"Plus20", 20, -1, nullptr}, BandCase{"JustBelow27", below(27), -1, nullptr},
+        BandCase{"Plus27", 27, 3, "Magas hőmérséklet!"}, BandCase{"JustBelow30", below(30), 3, "Magas hőmérséklet!"},
+        BandCase{"Plus30", 30, 4, "Nagyon magas hőmérséklet!"},
+        BandCase{"JustBelow35", below(35), 4, "Nagyon magas hőmérséklet!"},
+        BandCase{"Plus35", 35, 5, "Extrém magas hőmérséklet!"}, BandCase{"Plus41", 41, 5, "Extrém magas hőmérséklet!"},
+        BandCase{"Largest", std::numeric_limits<double>::max(), 5, "Extrém magas hőmérséklet!"},
+        BandCase{"Lowest", std::numeric_limits<double>::lowest(), 0, "Erősen fagyos hőmérséklet!"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

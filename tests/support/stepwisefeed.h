@@ -10,19 +10,14 @@
 
 namespace nimbora::testing {
 
-inline void normaliseFeedLines(LineList &lines)
-{
-    QString text = LinesToText(lines);
-    text.remove(QLatin1Char('\t'));
-    text.remove(QLatin1Char(' '));
-    TextToLines(lines, text);
-}
-
 inline LineList stepwiseFeedLines(const QByteArray &body)
 {
     LineList lines;
     LinesFromBytes(body, lines);
-    normaliseFeedLines(lines);
+    QString text = LinesToText(lines);
+    text.remove(QLatin1Char('\t'));
+    text.remove(QLatin1Char(' '));
+    TextToLines(lines, text);
     return lines;
 }
 
