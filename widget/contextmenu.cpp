@@ -126,9 +126,7 @@ ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, std::functio
             connect(a, &QAction::triggered, this, [this, a] { emit favoriteChosen(a->data().toInt()); });
             break;
         }
-        case Kind::Page:
-            connect(a, &QAction::triggered, this, [openUrl, url = row.url] { openUrl(url()); });
-            break;
+        case Kind::Page: connect(a, &QAction::triggered, this, [openUrl, url = row.url] { openUrl(url()); }); break;
         default: break;
         }
     }
@@ -163,7 +161,10 @@ void ContextMenu::setHiddenCaption(bool hidden)
     talcara->setToolTip(hidden ? HiddenTip : ShownTip);
 }
 
-QAction *ContextMenu::favoriteItem(int k) const { return m_items.value(MenuItem(int(MenuItem::OptionKedvenc1) + k - 1)); }
+QAction *ContextMenu::favoriteItem(int k) const
+{
+    return m_items.value(MenuItem(int(MenuItem::OptionKedvenc1) + k - 1));
+}
 bool ContextMenu::favoritesMenuEnabled() const { return item(MenuItem::OptionKedvencek)->isEnabled(); }
 void ContextMenu::setFavoritesMenuEnabled(bool enabled) { item(MenuItem::OptionKedvencek)->setEnabled(enabled); }
 QString ContextMenu::favoriteItemCaption(int k) const { return favoriteItem(k)->text(); }

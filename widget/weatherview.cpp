@@ -86,7 +86,8 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
         l->setObjectName(QString::fromLatin1(t.name));
         l->setFont(fontOf(t.face));
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, t.colour.isValid() ? t.colour : m_window->palette().color(QPalette::WindowText));
+        p.setColor(QPalette::WindowText,
+                   t.colour.isValid() ? t.colour : m_window->palette().color(QPalette::WindowText));
         l->setPalette(p);
         l->setGlowSize(t.glow);
         l->setAlignment(t.align);
@@ -98,25 +99,68 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
     // Drawing order: each later element lies over the earlier ones.
     picture({Element::ImageNimbora, "ImageNimbora", QRect(18, 0, 128, 120), Qt::AlignCenter});
     for (const TextElement &t : {
-             TextElement{Element::LabelHom, "LabelHom", {3, 26}, {136, 41}, TextElement::Calibri32, {}, 1, true, TopLeft},
-             TextElement{Element::LabelNimbora, "LabelNimbora", {3, 99}, {85, 21}, TextElement::Calibri16, {}, 1, true,
+             TextElement{
+                 Element::LabelHom, "LabelHom", {3, 26}, {136, 41}, TextElement::Calibri32, {}, 1, true, TopLeft},
+             TextElement{Element::LabelNimbora,
+                         "LabelNimbora",
+                         {3, 99},
+                         {85, 21},
+                         TextElement::Calibri16,
+                         {},
+                         1,
+                         true,
                          TopLeft},
-             TextElement{Element::LabelVaros, "LabelVaros", {3, 2}, {157, 24}, TextElement::Calibri17, {}, 2, false,
-                         TopLeft},
+             TextElement{
+                 Element::LabelVaros, "LabelVaros", {3, 2}, {157, 24}, TextElement::Calibri17, {}, 2, false, TopLeft},
          })
         text(t);
     picture({Element::ImageAlertHom, "ImageAlertHom", QRect(3, 60, 20, 20), TopLeft});
     for (const TextElement &t : {
-             TextElement{Element::LabelNapkelte, "LabelNapkelte", {124, 66}, {32, 13}, TextElement::TahomaBold11,
-                         Yellow, 0, false, TopRight},
-             TextElement{Element::LabelNapnyugta, "LabelNapnyugta", {124, 76}, {32, 13}, TextElement::TahomaBold11,
-                         Yellow, 0, false, TopRight},
-             TextElement{Element::LabelHoldkelte, "LabelHoldkelte", {124, 93}, {32, 13}, TextElement::TahomaBold11,
-                         White, 0, false, TopRight},
-             TextElement{Element::LabelHoldnyugta, "LabelHoldnyugta", {124, 103}, {32, 14}, TextElement::TahomaBold11,
-                         White, 0, false, TopRight},
-             TextElement{Element::LabelFrissitve, "LabelFrissitve", {3, 87}, {38, 13}, TextElement::Tahoma11, {}, 0,
-                         true, TopLeft},
+             TextElement{Element::LabelNapkelte,
+                         "LabelNapkelte",
+                         {124, 66},
+                         {32, 13},
+                         TextElement::TahomaBold11,
+                         Yellow,
+                         0,
+                         false,
+                         TopRight},
+             TextElement{Element::LabelNapnyugta,
+                         "LabelNapnyugta",
+                         {124, 76},
+                         {32, 13},
+                         TextElement::TahomaBold11,
+                         Yellow,
+                         0,
+                         false,
+                         TopRight},
+             TextElement{Element::LabelHoldkelte,
+                         "LabelHoldkelte",
+                         {124, 93},
+                         {32, 13},
+                         TextElement::TahomaBold11,
+                         White,
+                         0,
+                         false,
+                         TopRight},
+             TextElement{Element::LabelHoldnyugta,
+                         "LabelHoldnyugta",
+                         {124, 103},
+                         {32, 14},
+                         TextElement::TahomaBold11,
+                         White,
+                         0,
+                         false,
+                         TopRight},
+             TextElement{Element::LabelFrissitve,
+                         "LabelFrissitve",
+                         {3, 87},
+                         {38, 13},
+                         TextElement::Tahoma11,
+                         {},
+                         0,
+                         true,
+                         TopLeft},
          })
         text(t);
     picture({Element::ImageHoldFazis, "ImageHoldFazis", QRect(137, 45, 20, 20), TopLeft});

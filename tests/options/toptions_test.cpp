@@ -254,8 +254,7 @@ TEST_F(OptionsDialog, OkSavesThenRefreshesTwiceAroundHidingTheDialog)
     shell.onSave = [&] { seen << QStringLiteral("saved Theme=%1").arg(shell.state().Theme); };
     shell.log.clear();
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-    EXPECT_EQ(shell.log,
-              QStringList({"saveSettings", "refreshNow", "setMainEnabled(true)", "refreshNow"}));
+    EXPECT_EQ(shell.log, QStringList({"saveSettings", "refreshNow", "setMainEnabled(true)", "refreshNow"}));
     EXPECT_EQ(seen, QStringList({"saved Theme=2", "shown=1 enabled=0", "shown=0 enabled=1"}));
     EXPECT_FALSE(dialog.isVisible());
 }

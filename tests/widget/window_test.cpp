@@ -390,7 +390,8 @@ TEST_F(Window, ATickPaintsOnlyWhatChanged)
         if (t.temperatureChanged)
             allowed += temperature->geometry();
         EXPECT_FALSE(painted.painted.isEmpty()) << t.what << ": the new refresh time shows";
-        EXPECT_EQ(rectsOf(painted.painted.subtracted(allowed)), std::string()) << t.what << ": painted beyond the change";
+        EXPECT_EQ(rectsOf(painted.painted.subtracted(allowed)), std::string())
+            << t.what << ": painted beyond the change";
         if (!t.skyChanged) {
             EXPECT_EQ(rectsOf(painted.painted), rectsOf(allowed)) << t.what;
             EXPECT_EQ(paints.count[moon], 0) << t.what;
