@@ -17,7 +17,12 @@ int main(int argc, char **argv)
     int delayMs = 0;
     bool phaseToday = false;
     uint pageBytes = 0;
+    QString feedControl;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--feed-control") == 0 && i + 1 < argc) {
+            feedControl = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
         if (std::strcmp(argv[i], "--moon-phase-today") == 0) {
             phaseToday = true;
             continue;
@@ -40,10 +45,12 @@ int main(int argc, char **argv)
                 pageBytes = value;
         } else {
             std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS] [--moon-phase-today] "
-                                 "[--page-bytes N]\n"
+                                 "[--page-bytes N] [--feed-control FILE]\n"
                                  "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n"
                                  "--moon-phase-today: today shows a moon phase whatever the date.\n"
-                                 "--page-bytes: the almanac page grown to about N bytes, as a real one is.\n");
+                                 "--page-bytes: the almanac page grown to about N bytes, as a real one is.\n"
+                                 "--feed-control: a file holding \"DELAY_MS [TEMPERATURE]\" holds the next feed\n"
+                                 "  request DELAY_MS and gives TEMPERATURE in every feed answer.\n");
             return 2;
         }
     }
@@ -58,7 +65,7 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     nimbora::testing::FakeWeb web;
-    nimbora::testing::serveSampleData(web, delayMs, phaseToday, pageBytes);
+    nimbora::testing::serveSampleData(web, delayMs, phaseToday, pageBytes, feedControl);
     if (!web.start(port)) {
         std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      std::strerror(errno));

@@ -4,6 +4,8 @@
 #include "almanac/samplepage.h"
 #endif
 
+#include <QFile>
+
 #include <array>
 #include <memory>
 #include <mutex>
@@ -40,9 +42,11 @@ SampleWeather sampleWeatherFor(const QString &place)
     return weather;
 }
 
-QByteArray sampleFeedDocument(const QString &place)
+QByteArray sampleFeedDocument(const QString &place, std::optional<int> temperature)
 {
-    const SampleWeather weather = sampleWeatherFor(place);
+    SampleWeather weather = sampleWeatherFor(place);
+    if (temperature)
+        weather.temperature = *temperature;
     const QByteArray name = place.toHtmlEscaped().toUtf8();
     QByteArray doc;
     doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -83,14 +87,34 @@ QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday, qsizetype page
 #endif
 }
 
-void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday, qsizetype pageBytes)
+void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday, qsizetype pageBytes, const QString &feedControl)
 {
-    web.setHandler(SampleFeedPath, [delayMs](const LoggedRequest &request) {
+    auto controlled = std::make_shared<std::mutex>();
+    web.setHandler(SampleFeedPath, [delayMs, feedControl, controlled](const LoggedRequest &request) {
         FakeResponse response;
         response.delayMs = delayMs;
         response.contentType = "text/xml; charset=utf-8";
+        std::optional<int> temperature;
+        if (!feedControl.isEmpty()) {
+            const std::lock_guard lock(*controlled);
+            QFile file(feedControl);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> words = file.readAll().simplified().split(' ');
+                file.close();
+                const int hold = words.value(0).toInt();
+                bool given = false;
+                const int t = words.value(1).toInt(&given);
+                if (given)
+                    temperature = t;
+                if (hold > 0) {
+                    response.delayMs = hold;
+                    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        file.write("0 " + words.value(1));
+                }
+            }
+        }
         const QString place = QString::fromUtf8(FakeWeb::queryValue(request.query, "varos"));
-        response.body = sampleFeedDocument(place);
+        response.body = sampleFeedDocument(place, temperature);
         return response;
     });
     // The page changes with the date only: made once a day rather than for

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The sample data the demo server answers with: a feed document for any
 // place and the almanac's month page.
 #include "fakeweb/fakeweb.h"
@@ -22,7 +23,7 @@ SampleWeather sampleWeatherFor(const QString &place);
 
 // A small rss-like document (UTF-8, CR LF) whose <sky> and <temp> elements
 // stand indented on lines of their own.
-QByteArray sampleFeedDocument(const QString &place);
+QByteArray sampleFeedDocument(const QString &place, std::optional<int> temperature = std::nullopt);
 
 // The almanac page for the day, or a short stand-in page when the almanac
 // sample is not part of the build (hasAlmanacSample()). With phaseToday the
@@ -32,7 +33,11 @@ QByteArray sampleAlmanacPage(const QDate &today, bool phaseToday = false, qsizet
 bool hasAlmanacSample();
 
 // Routes the feed path (place from its "varos" field) and the almanac path;
-// every answer waits delayMs first.
-void serveSampleData(FakeWeb &web, int delayMs = 0, bool phaseToday = false, qsizetype pageBytes = 0);
+// every answer waits delayMs first. A feed control file, while it exists,
+// holds "DELAY_MS [TEMPERATURE]": the next feed request waits DELAY_MS
+// (once: the file is rewritten with 0), and every feed answer gives
+// TEMPERATURE, so that a test can hold a request and tell its late answer.
+void serveSampleData(FakeWeb &web, int delayMs = 0, bool phaseToday = false, qsizetype pageBytes = 0,
+                     const QString &feedControl = QString());
 
 } // namespace nimbora::testing

@@ -11,12 +11,13 @@
 begin_x_test() {
   nimbora=$1
   fakeweb=$2
+  shift 2 # what is left goes to the sample data server
   work=$(mktemp -d)
   export XDG_CONFIG_HOME=$work/config
   cd "$work" || exit 1
   failures=0
   source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/fakeweb-env.sh"
-  start_fakeweb "$fakeweb" || exit 1
+  start_fakeweb "$fakeweb" "$@" || exit 1
   web=$FAKEWEB_PID
   port=$FAKEWEB_PORT
 }
