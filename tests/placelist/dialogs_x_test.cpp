@@ -172,8 +172,7 @@ TEST_F(DialogsX, PlaceDialogEnterInTheFieldConfirmsTheTypedPlace)
     ASSERT_TRUE(pressKey("Return"));
     waitHidden(&dialog);
     EXPECT_EQ(shell.state().Varos, QStringLiteral("Baja"));
-    EXPECT_EQ(shell.log,
-              QStringList({"setMainEnabled(true)", "choosePlace(Baja)", "setMainEnabled(true)"}));
+    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "choosePlace(Baja)", "setMainEnabled(true)"}));
 }
 
 TEST_F(DialogsX, PlaceDialogEnterOnOkConfirms)
@@ -290,8 +289,7 @@ TEST_F(DialogsX, OptionsEnterOnTheSliderConfirmsAsOk)
     shell.log.clear();
     ASSERT_TRUE(pressKey("Return"));
     waitHidden(&dialog);
-    EXPECT_EQ(shell.log,
-              QStringList({"saveSettings", "refreshNow", "setMainEnabled(true)", "refreshNow"}));
+    EXPECT_EQ(shell.log, QStringList({"saveSettings", "refreshNow", "setMainEnabled(true)", "refreshNow"}));
 }
 
 TEST_F(DialogsX, OptionsEscapeClosesWithoutSavingAndKeepsTheValues)

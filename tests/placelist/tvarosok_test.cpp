@@ -424,8 +424,7 @@ TEST_P(OkButton, TakesTheSelectedEntryAndChangesPlace)
     leftClick(dialog.ButtonOK);
     const QString varos = QString::fromUtf8(GetParam().varos);
     EXPECT_EQ(shell.state().Varos, varos);
-    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "choosePlace(" + varos + ")",
-                                      "setMainEnabled(true)"}));
+    EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)", "choosePlace(" + varos + ")", "setMainEnabled(true)"}));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(shell.mainEnabled());
 }
