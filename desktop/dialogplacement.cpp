@@ -1,9 +1,11 @@
 #include "desktop/dialogplacement.h"
 
+#include "desktop/windowing.h"
 #include "desktop/x11state.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 namespace nimbora {
@@ -35,6 +37,31 @@ void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight)
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(clientWidth, clientHeight);
     window->setAttribute(Qt::WA_QuitOnClose, false);
+    keepAsProgramWindow(window);
+}
+
+void keepAsProgramWindow(QWidget *window)
+{
+    // The toolkit makes a dialog without a parent transient for the
+    // program's hidden leader window, so window managers keep it above the
+    // program's other windows, the widget too; it only needs to stay off
+    // the taskbar.
+    setSkipTaskbar(window);
+}
+
+void keepAbove(QWidget *window, QWidget *owner)
+{
+    window->winId();
+    owner->winId();
+    window->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void bringBack(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void centreOnScreen(QWidget *window)
@@ -54,10 +81,11 @@ void centreOnScreen(QWidget *window)
 
 void showCentred(QWidget *window)
 {
-    centreOnScreen(window);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // Open already (perhaps minimised, where a window manager offers that
+    // anyway): it comes back where it stands.
+    if (!window->isVisible())
+        centreOnScreen(window);
+    bringBack(window);
 }
 
 } // namespace nimbora

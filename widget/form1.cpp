@@ -558,6 +558,7 @@ void TForm1::OptionKedvencClick(int tag)
 
 // ---------------------------------------------------------------- window host
 
+QPoint TForm1::position() const { return m_platform.reportedPosition(this); }
 void TForm1::placeAt(QPoint topLeft) { moveSnapped(m_platform, this, topLeft); }
 int TForm1::desktopWidth() const { return m_platform.virtualDesktopWidth(); }
 int TForm1::workAreaHeight() const { return m_platform.primaryWorkAreaHeight(); }
@@ -720,7 +721,12 @@ void TForm1::PopupMenuMainPopUp()
 void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: TrayIconClick(); break;
+    case QSystemTrayIcon::Trigger:
+        if (!isVisible() && trayIconHasNoDoubleClick(*TrayIcon))
+            talcaraClick();
+        else
+            TrayIconClick();
+        break;
     case QSystemTrayIcon::DoubleClick: talcaraClick(); break;
     case QSystemTrayIcon::Context:
         m_autoPopup = false;

@@ -2,7 +2,8 @@
 # The X11 preference of the program entry: with QT_QPA_PLATFORM unset (or
 # empty) and an X display that answers, the toolkit runs on xcb and the
 # variable does not reach programs started later; a platform the user chose
-# is kept; with no display that answers nothing is chosen.
+# is kept; with no display that answers the program refuses to run, unless
+# the user asked for a platform other than X.
 set -u
 probe=$1
 failures=0
@@ -12,8 +13,10 @@ cases=(
   "empty, X display answers|EMPTY|ok|wayland-0|xcb xcb -"
   "user chose offscreen|offscreen|ok|wayland-0|offscreen offscreen offscreen"
   "user chose xcb|xcb|ok|-|xcb xcb xcb"
-  "unset, display does not answer|-|bad|wayland-0|- none -"
-  "unset, no DISPLAY|-|-|wayland-0|- none -"
+  "unset, display does not answer|-|bad|wayland-0|- refused -"
+  "unset, no DISPLAY|-|-|wayland-0|- refused -"
+  "user chose xcb, no DISPLAY|xcb|-|-|xcb refused -"
+  "user chose offscreen, no DISPLAY|offscreen|-|wayland-0|offscreen offscreen offscreen"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name platform display wayland expected <<<"$c"
