@@ -48,5 +48,5 @@ QByteArray noXDisplayMessage()
     const QByteArray which = display.isEmpty() ? QByteArray("DISPLAY is not set")
                                                : "the X display " + display + " does not answer";
     return "nimbora: the widget needs an X display and " + which
-           + "; start it in an X session, or in a Wayland session with XWayland (Debian package xwayland)\n";
+         + "; start it in an X session, or in a Wayland session with XWayland (Debian package xwayland)\n";
 }
