@@ -20,9 +20,10 @@ cases=(
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name platform display wayland expected <<<"$c"
+  # env takes every -u before the first assignment
   env=(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY)
-  case $platform in -) ;; EMPTY) env+=(QT_QPA_PLATFORM=) ;; *) env+=("QT_QPA_PLATFORM=$platform") ;; esac
   case $display in ok) ;; bad) env+=(DISPLAY=:4095) ;; -) env+=(-u DISPLAY) ;; esac
+  case $platform in -) ;; EMPTY) env+=(QT_QPA_PLATFORM=) ;; *) env+=("QT_QPA_PLATFORM=$platform") ;; esac
   [ "$wayland" = - ] || env+=("WAYLAND_DISPLAY=$wayland")
   got=$(timeout 20 "${env[@]}" "$probe" 2>/dev/null)
   if [ "$got" = "$expected" ]; then
