@@ -10,11 +10,12 @@ namespace nimbora {
 void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight);
 
 // Like every window of the program but the widget's own: no taskbar entry,
-// and kept above the widget.
+// kept above the widget, and restored at once should a window manager
+// minimise it.
 void keepAsProgramWindow(QWidget *window);
 
-// Keeps a window that is not a dialog (a frameless one) above the owner
-// from its next showing on.
+// Keeps a plain window (not a dialog: a frameless one) above the owner from
+// its next showing on.
 void keepAbove(QWidget *window, QWidget *owner);
 
 // Shows the window, restored if it was minimised or maximised, in front
