@@ -37,7 +37,7 @@ QString helpText()
                           "  NIMBORA_SERVICE_SITE_NAME  its name in the almanac notice (now %5)\n"
                           "  NIMBORA_PROGRAM_HOST       the program's home page host (now %6)\n"
                           "  http_proxy, no_proxy       HTTP proxy\n"
-                          "  QT_QPA_PLATFORM            when unset, an X display is used if one is reachable\n"
+                          "  QT_QPA_PLATFORM            when unset, the X display named by DISPLAY (needed)\n"
                           "\n"
                           "Settings: $XDG_CONFIG_HOME/Kordex/Nimbora2.conf (~/.config when unset).\n")
         .arg(QString::fromUtf8(ApplicationTitle), feedHost(), portalSiteName(), serviceHost(), serviceSiteName(),

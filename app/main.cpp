@@ -16,13 +16,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 using namespace nimbora;
 
 int main(int argc, char *argv[])
 {
     if (answerInformationOption(argc, argv))
         return 0;
-    preferX11Platform();
+    if (!preferX11Platform()) {
+        std::fputs(noXDisplayMessage().constData(), stderr);
+        return 1;
+    }
     // The running widget is known by its window class and title; the class
     // must be in force before any window of ours exists.
     setWindowClassForNewWindows(QStringLiteral("TForm1"));

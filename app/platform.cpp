@@ -19,16 +19,34 @@ bool xDisplayReachable()
     return reachable;
 }
 
+// "xcb" or "xcb:option=…": the toolkit's X platform, with its options.
+bool asksForX11(const QByteArray &platform) { return platform == "xcb" || platform.startsWith("xcb:"); }
+
 // Runs once the application object has chosen its platform: from then on
 // the variable would only leak into the programs the widget starts.
 void forgetChosenPlatform() { qunsetenv("QT_QPA_PLATFORM"); }
 
 } // namespace
 
-void preferX11Platform()
+bool preferX11Platform()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !xDisplayReachable())
-        return;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qAddPreRoutine(forgetChosenPlatform);
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (!asked.isEmpty() && !asksForX11(asked))
+        return true;
+    if (!xDisplayReachable())
+        return false;
+    if (asked.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qAddPreRoutine(forgetChosenPlatform);
+    }
+    return true;
+}
+
+QByteArray noXDisplayMessage()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray which = display.isEmpty() ? QByteArray("DISPLAY is not set")
+                                               : "the X display " + display + " does not answer";
+    return "nimbora: the widget needs an X display and " + which
+         + "; start it in an X session, or in a Wayland session with XWayland (Debian package xwayland)\n";
 }

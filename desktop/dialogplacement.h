@@ -6,15 +6,29 @@ namespace nimbora {
 
 // A dialog window of fixed client size: title and close button only, no
 // resizing, no minimise or maximise button; closing it never ends the
-// program.
+// program. It is one of the program's windows (below).
 void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight);
+
+// Like every window of the program but the widget's own: no taskbar entry,
+// kept above the widget, and restored at once should a window manager
+// minimise it.
+void keepAsProgramWindow(QWidget *window);
+
+// Keeps a plain window (not a dialog: a frameless one) above the owner from
+// its next showing on.
+void keepAbove(QWidget *window, QWidget *owner);
+
+// Shows the window, restored if it was minimised or maximised, in front
+// and active.
+void bringBack(QWidget *window);
 
 // Places the window, frame included, in the middle of the primary screen.
 // Before the first showing the frame is asked of the window manager, which
 // adds it only when it maps the window.
 void centreOnScreen(QWidget *window);
 
-// Shows the window centred, in front and active.
+// Shows the window centred, in front and active; one that is open already
+// stays where it is and is brought back as by bringBack.
 void showCentred(QWidget *window);
 
 } // namespace nimbora

@@ -1,4 +1,5 @@
 #include "messagebox.h"
+#include "dialogplacement.h"
 #include "windowing.h"
 
 #include "common/sites.h"
@@ -26,11 +27,10 @@ void MessageBoxSlot::show(const QString &text)
         // Same title as the main window: without a class of its own a second
         // start would take the box for the running widget.
         setWindowClass(m_box, QStringLiteral("TMessageForm"));
+        keepAsProgramWindow(m_box);
     }
     m_box->setText(text);
-    m_box->show();
-    m_box->raise();
-    m_box->activateWindow();
+    bringBack(m_box);
 }
 
 QString plainTooltip(const QString &text)

@@ -12,6 +12,7 @@ int X11Platform::virtualDesktopWidth() const { return nimbora::virtualDesktopWid
 int X11Platform::primaryWorkAreaHeight() const { return nimbora::primaryWorkAreaHeight(); }
 QList<QRect> X11Platform::monitorGeometries() const { return nimbora::monitorGeometries(); }
 QRect X11Platform::primaryWorkArea() const { return nimbora::primaryWorkArea(); }
+QPoint X11Platform::reportedPosition(const QWidget *window) const { return nimbora::reportedPosition(window); }
 void X11Platform::setWindowAlpha(QWidget *window, int alpha) { nimbora::setWindowAlpha(window, alpha); }
 int X11Platform::windowAlpha(const QWidget *window) const { return nimbora::windowAlpha(window); }
 void X11Platform::applyShapeFromAlpha(QWidget *window, const QImage &picture)
@@ -36,8 +37,14 @@ void moveSnapped(Platform &platform, QWidget *window, QPoint topLeft)
     // position hint is written, and the window manager puts the window
     // where it likes. Saying the position to the native window makes it
     // the program's choice, whether or not it moved.
+    // Said as the frame's position: the toolkit then asks for it with
+    // north-west gravity, which every window manager tried keeps as it is
+    // when it maps the window (openbox, fluxbox, IceWM, xfwm4). The
+    // client's position (static gravity) is what a move of the widget
+    // says otherwise, and fluxbox maps an undecorated window asked for so
+    // near the top at 0,0. Without decorations both are the same place.
     if (QWindow *native = window->windowHandle())
-        native->setPosition(window->pos());
+        native->setFramePosition(window->pos());
 }
 
 } // namespace nimbora

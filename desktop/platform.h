@@ -22,6 +22,9 @@ public:
     // The monitors' rectangles on the virtual desktop.
     virtual QList<QRect> monitorGeometries() const = 0;
     virtual QRect primaryWorkArea() const = 0;
+    // Where the window system has the window, which a window manager may
+    // have put elsewhere than the program asked.
+    virtual QPoint reportedPosition(const QWidget *window) const = 0;
 
     // Whole-window opacity 0 ... 255.
     virtual void setWindowAlpha(QWidget *window, int alpha) = 0;
@@ -48,6 +51,7 @@ public:
     int primaryWorkAreaHeight() const override;
     QList<QRect> monitorGeometries() const override;
     QRect primaryWorkArea() const override;
+    QPoint reportedPosition(const QWidget *window) const override;
     void setWindowAlpha(QWidget *window, int alpha) override;
     int windowAlpha(const QWidget *window) const override;
     void applyShapeFromAlpha(QWidget *window, const QImage &picture) override;

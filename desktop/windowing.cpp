@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace nimbora {
@@ -35,6 +38,8 @@ namespace nimbora {
 namespace {
 
 const char *const AlphaProperty = "nimboraWindowAlpha";
+// The last position asked for that the window system did not carry out.
+const char *const UnkeptProperty = "nimboraUnkeptPosition";
 constexpr const char *StickyState = "_NET_WM_STATE_STICKY";
 
 // Which cells of a grid are kept, row by row.
@@ -322,6 +327,41 @@ void moveSnapped(QWidget *window, QPoint topLeft)
     window->move(snapToWorkArea(topLeft, window->size(), area, SnapDistance));
 }
 
+QPoint reportedPosition(const QWidget *window, int settleMs)
+{
+    if (!window)
+        return {};
+    const QPoint asked = window->pos();
+    const WId id = window->internalWinId();
+    if (!x11::available() || !id)
+        return asked;
+    // The toolkit's coordinates keep each screen's top-left corner and scale
+    // from there.
+    const QScreen *screen = window->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    const qreal dpr = std::max<qreal>(1.0, window->devicePixelRatioF());
+    const auto onServer = [&]() -> std::optional<QPoint> {
+        const std::optional<QPoint> native = x11::rootPosition(id);
+        if (!native)
+            return std::nullopt;
+        const QPointF fromOrigin = QPointF(*native - origin) / dpr;
+        return origin + fromOrigin.toPoint();
+    };
+    std::optional<QPoint> seen = onServer();
+    const QVariant unkept = window->property(UnkeptProperty);
+    if (seen && *seen != asked && !(unkept.isValid() && unkept.toPoint() == asked)) {
+        QElapsedTimer waited;
+        waited.start();
+        while (seen && *seen != asked && waited.elapsed() < settleMs) {
+            QThread::msleep(5);
+            seen = onServer();
+        }
+        if (seen && *seen != asked)
+            const_cast<QWidget *>(window)->setProperty(UnkeptProperty, asked);
+    }
+    return seen.value_or(asked);
+}
+
 void applyShapeFromAlpha(QWidget *window, const QImage &picture)
 {
     applyShape(window, picture, [](QRgb p) { return qAlpha(p) != 0; });
@@ -353,6 +393,18 @@ TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon)
         return server && (*server - qt).manhattanLength() <= 1 ? TrayIconPlace::Placed : TrayIconPlace::NotYet;
     }
     return TrayIconPlace::Placed;
+}
+
+bool trayIconHasNoDoubleClick(const QSystemTrayIcon &icon)
+{
+    if (!icon.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    // An icon in an X notification area is a window of its own, made by the
+    // toolkit when the icon is shown; a StatusNotifier item has none.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("QSystemTrayIconSys"))
+            return false;
+    return true;
 }
 
 namespace {

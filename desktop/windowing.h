@@ -30,6 +30,14 @@ QRect primaryWorkArea();
 // Moves a top-level window with its size unchanged, through the snapping.
 void moveSnapped(QWidget *window, QPoint topLeft);
 
+// Where the window system has the top-level window (its top-left corner),
+// not where the program last asked for it: a window manager may move it
+// elsewhere or refuse the move. A window manager carries out a move a
+// moment after it is asked: as long as the server's answer differs from
+// the request, it is asked again for at most settleMs, once per request
+// (a move that was refused is not waited for a second time).
+QPoint reportedPosition(const QWidget *window, int settleMs = 250);
+
 // Cuts the window to the pixels of the picture that are not fully
 // transparent (an X shape: the rest is neither drawn nor takes the pointer).
 void applyShapeFromAlpha(QWidget *window, const QImage &picture);
@@ -43,6 +51,13 @@ void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key);
 // also places the balloons).
 enum class TrayIconPlace { NoArea, NotYet, Placed };
 TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon);
+
+// True when a single activation of the icon (a click, or the notification
+// host's Activate) is the only one it gets: the icon is a StatusNotifier
+// item (the toolkit found a notification host on the session bus instead
+// of an X notification area), whose hosts have no double-click. Such an
+// activation then also restores a hidden widget.
+bool trayIconHasNoDoubleClick(const QSystemTrayIcon &icon);
 
 // Shows a text in a small note next to the window, for timeoutMs, where a
 // balloon of the notification area cannot be shown. One note at a time: a

@@ -306,6 +306,15 @@ void setNetWmDesktop(unsigned long window, quint32 desktop)
     XFlush(d);
 }
 
+void setTransientFor(unsigned long window, unsigned long owner)
+{
+    Display *d = qtDisplay();
+    if (!d || !window || !owner)
+        return;
+    XSetTransientForHint(d, window, owner);
+    XFlush(d);
+}
+
 void setClassName(unsigned long window, const QByteArray &className)
 {
     Display *d = qtDisplay();

@@ -24,6 +24,10 @@ void addNetWmStates(unsigned long window, const QByteArrayList &states);
 // window manager on a mapped one.
 void setNetWmDesktop(unsigned long window, quint32 desktop);
 
+// Makes the window transient for the owner (WM_TRANSIENT_FOR): window
+// managers keep it above the owner. Read when the window is mapped.
+void setTransientFor(unsigned long window, unsigned long owner);
+
 // Replaces the class part of the window's WM_CLASS.
 void setClassName(unsigned long window, const QByteArray &className);
 

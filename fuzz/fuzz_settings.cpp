@@ -38,7 +38,7 @@ void checkRules(const QByteArray &bytes)
     const int l = repairLeft(left, w, dw);
     if (l < 0 || l + w > dw)
         fuzz::fail("repairLeft left the window off the desktop");
-    const int t = repairTop(top, h, wa);
+    const int t = repairTop(top, h, wa); // a work area from the top of the screen
     if (t < 0 || t + h > wa)
         fuzz::fail("repairTop left the window off the work area");
     const int theme = repairTheme(intAt(bytes, 24));

@@ -434,8 +434,9 @@ void RefreshCycle::loadSettings()
 
     const QPoint at = m_window.position();
     m_window.placeAt(QPoint(repairLeft(at.x(), size.width(), m_window.desktopWidth()), at.y()));
-    m_window.placeAt(
-        QPoint(m_window.position().x(), repairTop(m_window.position().y(), size.height(), m_window.workAreaHeight())));
+    const QRect workArea = m_window.primaryWorkArea();
+    m_window.placeAt(QPoint(m_window.position().x(),
+                            repairTop(m_window.position().y(), size.height(), workArea.y() + workArea.height())));
     // The rules above know one desktop width and one work-area height; on
     // monitors of different sizes they can leave the widget where no
     // monitor shows it.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh X display: Xvfb (1920x1080x24) with openbox as
 # the window manager, and trayer as the notification area when WITH_TRAY=1.
+# X_WM picks another window manager: fluxbox, icewm or xfwm4 (each with a
+# home folder of its own, so that nothing of the user's set-up is read or
+# written), or none.
 # Everything started here is stopped afterwards; the command's exit status
 # is returned.
 #
@@ -71,13 +74,40 @@ if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
 fi
 wait_for "the display $DISPLAY" xdpyinfo || exit 1
 
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
-# openbox announces itself on the root window once it manages the screen
-wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || {
-  cat "$workdir/openbox.log" >&2
-  exit 1
-}
+wm=${X_WM:-openbox}
+mkdir -p "$workdir/wm-home"
+case $wm in
+  openbox) wm_command=(openbox --sm-disable) ;;
+  fluxbox) wm_command=(fluxbox) ;;
+  icewm) wm_command=(icewm) ;;
+  xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) ;;
+  none) wm_command=() ;;
+  *)
+    echo "with-x: unknown window manager '$wm'" >&2
+    exit 2
+    ;;
+esac
+wm_env=(HOME="$workdir/wm-home" NO_AT_BRIDGE=1)
+if [[ $wm == xfwm4 ]]; then
+  # xfwm4 reads its settings over a session bus; one of its own, so that
+  # the command keeps whatever bus it was given.
+  exec 3>"$workdir/bus"
+  dbus-daemon --session --nofork --print-address=3 >"$workdir/bus.log" 2>&1 &
+  pids+=($!)
+  exec 3>&-
+  wait_for "the session bus" test -s "$workdir/bus" || exit 1
+  wm_env+=(DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$workdir/bus")")
+fi
+if ((${#wm_command[@]})); then
+  env "${wm_env[@]}" "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
+  pids+=($!)
+  # Each announces itself on the root window once it manages the screen.
+  wait_for "$wm" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || {
+    cat "$workdir/wm.log" >&2
+    exit 1
+  }
+fi
+export X_WM=$wm
 
 if [[ ${WITH_TRAY:-0} == 1 ]]; then
   trayer --edge bottom --align right --widthtype request --height 24 \

@@ -73,8 +73,10 @@ QString saveFailureMessage(const QString &filePath);
 // Pulls the window back onto the desktop: past the right edge it is moved
 // in by its width, then a negative left becomes 0.
 int repairLeft(int left, int width, int desktopWidth);
-// The same for the top against the primary work area's height.
-int repairTop(int top, int height, int workAreaHeight);
+// The same for the top against the primary work area's bottom edge (its top
+// plus its height: with a panel along the top the two differ, and a widget
+// the user put on the bottom edge must stay there).
+int repairTop(int top, int height, int workAreaBottom);
 // A window whose rectangle meets none of the monitors goes to the top-right
 // corner of the primary work area; one that shows on a monitor, even in
 // part, stays. With no monitors known nothing moves.

@@ -17,10 +17,10 @@ int repairLeft(int left, int width, int desktopWidth)
     return left;
 }
 
-int repairTop(int top, int height, int workAreaHeight)
+int repairTop(int top, int height, int workAreaBottom)
 {
-    if (qint64(top) + height > workAreaHeight)
-        top = workAreaHeight - height;
+    if (qint64(top) + height > workAreaBottom)
+        top = workAreaBottom - height;
     if (top < 0)
         top = 0;
     return top;

@@ -1,5 +1,6 @@
 #include "tsplashscreen.h"
 
+#include "desktop/dialogplacement.h"
 #include "desktop/fonts.h"
 #include "desktop/glowlabel.h"
 #include "desktop/windowing.h"
@@ -70,6 +71,13 @@ TSplashScreen::TSplashScreen(QWidget *parent)
         element->setToolTip(QString::fromUtf8(ClickHint));
         element->installEventFilter(this);
     }
+}
+
+void TSplashScreen::setMainWindow(QWidget *window)
+{
+    m_mainWindow = window;
+    if (window)
+        keepAbove(this, window);
 }
 
 void TSplashScreen::showLogo() { ImageBack->setPixmap(loadPicture(logoPicturePath(), devicePixelRatioF())); }

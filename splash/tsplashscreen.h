@@ -26,7 +26,8 @@ public:
 
     // The window that a click enables again. A function, when set, is
     // called instead (for a main window that is enabled in its own way).
-    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    // The widget: the about screen stays above it.
+    void setMainWindow(QWidget *window);
     void setMainWindowEnabler(std::function<void()> enable) { m_enableMainWindow = std::move(enable); }
 
     // Shows the screen and paints it before returning, for the time when no

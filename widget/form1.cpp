@@ -6,6 +6,7 @@
 #include "desktop/glowlabel.h"
 #include "desktop/messagebox.h"
 #include "desktop/platform.h"
+#include "desktop/windowing.h"
 #include "refresh/refreshcycle.h"
 #include "splash/tsplashscreen.h"
 #include "widget/pointer.h"
@@ -125,6 +126,7 @@ void TForm1::setMainOpacity(int opacity)
 
 // ---------------------------------------------------------------- window host
 
+QPoint TForm1::position() const { return m_platform.reportedPosition(this); }
 void TForm1::placeAt(QPoint topLeft) { moveSnapped(m_platform, this, topLeft); }
 int TForm1::desktopWidth() const { return m_platform.virtualDesktopWidth(); }
 int TForm1::workAreaHeight() const { return m_platform.primaryWorkAreaHeight(); }
@@ -165,7 +167,14 @@ void TForm1::runCommand(MenuItem item)
 void TForm1::trayActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: bringForward(); break;
+    case QSystemTrayIcon::Trigger:
+        // A StatusNotifier tray has no double-click: its activation is the
+        // only way back for a hidden widget.
+        if (!isVisible() && trayIconHasNoDoubleClick(*m_tray->icon()))
+            hideOrRestore();
+        else
+            bringForward();
+        break;
     case QSystemTrayIcon::DoubleClick: hideOrRestore(); break;
     case QSystemTrayIcon::Context:
         m_pointer->suppressMenu(true);

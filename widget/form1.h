@@ -73,7 +73,8 @@ public:
     void setFavoriteItemVisible(int k, bool visible) override { m_menu->setFavoriteItemVisible(k, visible); }
 
     // WindowHost
-    QPoint position() const override { return pos(); }
+    // Where the window system has the window, which is what gets saved.
+    QPoint position() const override;
     QSize size() const override { return QWidget::size(); }
     void placeAt(QPoint topLeft) override;
     int desktopWidth() const override;

@@ -2,7 +2,8 @@
 # --help and --version answer before the toolkit starts: without a display,
 # with status 0, without creating the settings or any file, wherever they
 # stand among the arguments. Anything else (a near miss too) starts the
-# widget, which without a display cannot start at all.
+# widget, which without an X display says so in one line and ends with
+# status 1, again without creating any file.
 set -u
 nimbora=$1
 work=$(mktemp -d)
@@ -37,13 +38,25 @@ for c in "${cases[@]}"; do
 done
 grep -q 'NIMBORA_FEED_HOST' <(run --help; cat "$work/out") || fail "--help does not name the host variables"
 
-# Near misses are no information options: the widget tries to start and,
-# with no display, fails in the toolkit.
-for args in "--helpx" "--Version" "-version"; do
-  run "$args"
+# No information option (a near miss neither): the widget tries to start,
+# finds no X display and says so in one line that names the way out.
+for args in "" "--debug" "--helpx" "--Version" "-version"; do
+  read -ra argv <<<"$args"
+  run "${argv[@]}"
   status=$?
-  if [ "$status" = 0 ] || grep -q '^Usage' "$work/out"; then fail "$args was taken for an information option"
-  else echo "ok: $args starts the widget"; fi
+  if [ "$status" != 1 ] || grep -q '^Usage' "$work/out"; then fail "'$args': status $status, output $(head -c 300 "$work/out")"
+  elif [ "$(wc -l <"$work/err")" != 1 ] || ! grep -q 'X display.*XWayland' "$work/err"; then
+    fail "'$args': not one line that says why: $(head -c 600 "$work/err")"
+  elif [ -s "$work/out" ]; then fail "'$args': wrote to standard output"
+  elif [ -n "$(ls -A "$work" | grep -v -x -e out -e err)" ]; then fail "'$args': left files: $(ls -A "$work")"
+  else echo "ok: '$args' says there is no X display"; fi
   rm -rf "$work/home" "$work/config"
 done
+
+# A display named but not answering is no better.
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4095 HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+  timeout 20 "$nimbora" >"$work/out" 2>"$work/err"
+status=$?
+if [ "$status" = 1 ] && grep -q ':4095 does not answer' "$work/err"; then echo "ok: a display that does not answer"
+else fail "a display that does not answer: status $status, $(head -c 300 "$work/err")"; fi
 exit $((failures > 0))

@@ -1,8 +1,9 @@
 // Runs the platform choice of the program entry and reports, on one line,
 // QT_QPA_PLATFORM after the choice, the platform the application object
 // then uses, and QT_QPA_PLATFORM once the application object exists
-// ("-" for unset). Without a platform chosen and no display, the
-// application object is not created (it could not start): "none".
+// ("-" for unset). When the choice refuses to run (no X display and no
+// other platform asked for), the application object is not created:
+// "refused".
 #include "app/platform.h"
 
 #include <QGuiApplication>
@@ -16,10 +17,10 @@ static QByteArray platformVariable()
 
 int main(int argc, char *argv[])
 {
-    preferX11Platform();
+    const bool runs = preferX11Platform();
     const QByteArray chosen = platformVariable();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::printf("%s none -\n", chosen.constData());
+    if (!runs) {
+        std::printf("%s refused -\n", chosen.constData());
         return 0;
     }
     QGuiApplication app(argc, argv);

@@ -115,6 +115,12 @@ unsigned long XProbe::parent(unsigned long window) const
     return parent;
 }
 
+unsigned long XProbe::transientFor(unsigned long window) const
+{
+    Window owner = 0;
+    return XGetTransientForHint(m_display, window, &owner) ? owner : 0;
+}
+
 bool XProbe::stackedAbove(unsigned long upper, unsigned long lower) const
 {
     // The root's children come bottom to top.

@@ -30,6 +30,7 @@ public:
     QString wmName(unsigned long window) const;    // WM_NAME
     bool viewable(unsigned long window) const;
     unsigned long parent(unsigned long window) const;
+    unsigned long transientFor(unsigned long window) const; // WM_TRANSIENT_FOR, 0 when none
     unsigned long root() const;
     // True when the first window's top-level (its frame) lies above the second's.
     bool stackedAbove(unsigned long upper, unsigned long lower) const;

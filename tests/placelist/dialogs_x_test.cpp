@@ -1,6 +1,7 @@
 // Both dialogs and the about screen on a real X server with openbox, driven
 // by real pointer and key events (xdotool): where they stand, what Enter,
 // Escape and Tab do, and edits of the place field made without keys.
+#include "desktop/messagebox.h"
 #include "options/toptions.h"
 #include "placelist/autocompletecombobox.h"
 #include "placelist/tvarosok.h"
@@ -17,11 +18,16 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QWindow>
+
+#include <functional>
+#include <string>
 
 using namespace nimbora;
 using namespace nimbora::test;
@@ -305,6 +311,137 @@ TEST_F(DialogsX, OptionsEscapeClosesWithoutSavingAndKeepsTheValues)
     waitHidden(&dialog);
     EXPECT_EQ(shell.log, QStringList({"setMainEnabled(true)"}));
     EXPECT_EQ(shell.state().Theme, 2);
+}
+
+// ---------------------------------------------------------------- as program windows
+
+// Each dialog as the program opens it; what the window manager makes of
+// it is read from outside.
+struct OpenedDialog {
+    const char *name;
+    std::function<QWidget *(FakeShell &)> make;
+    std::function<void(QWidget *)> open;
+};
+
+class DialogWindows : public DialogsX, public ::testing::WithParamInterface<OpenedDialog> {
+protected:
+    void TearDown() override { delete m_dialog; }
+    QWidget *openDialog()
+    {
+        m_dialog = GetParam().make(shell);
+        GetParam().open(m_dialog);
+        return m_dialog;
+    }
+    QPointer<QWidget> m_dialog;
+};
+
+// _NET_WM_STATE and the actions the window manager allows, as it has them
+// once the window is shown. (openbox allows minimising every framed window:
+// see the next test.)
+TEST_P(DialogWindows, HaveNoTaskbarEntryAndNoMaximise)
+{
+    QWidget *dialog = openDialog();
+    waitActive(dialog);
+    const WId id = dialog->winId();
+    QStringList states, actions;
+    const bool settled = waitUntil([&] {
+        states = probe.atoms(id, "_NET_WM_STATE");
+        actions = probe.atoms(id, "_NET_WM_ALLOWED_ACTIONS");
+        return states.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")) && !actions.isEmpty();
+    });
+    EXPECT_TRUE(settled) << "states: " << states.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")))
+        << actions.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")))
+        << actions.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_VERT")))
+        << actions.join(QLatin1Char(' ')).toStdString();
+}
+
+// Minimised by the window manager as its minimise button, a taskbar or a
+// key binding does it (WM_CHANGE_STATE to iconic), the dialog comes
+// straight back, with the keyboard.
+TEST_P(DialogWindows, ComeStraightBackWhenMinimised)
+{
+    QWidget *dialog = openDialog();
+    waitActive(dialog);
+    bool minimised = false;
+    QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,
+                     [&](Qt::WindowState s) { minimised = minimised || s == Qt::WindowMinimized; });
+    ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(dialog->winId())}));
+    ASSERT_TRUE(waitUntil([&] { return minimised; })) << "the window manager did not minimise it";
+    waitActive(dialog);
+    EXPECT_FALSE(dialog->windowState() & Qt::WindowMinimized);
+}
+
+// Chosen again from the menu while open and covered: in front, with the
+// keyboard, where it stands.
+
+TEST_P(DialogWindows, OpenedAgainWhileCoveredComeToTheFrontWithTheKeyboard)
+{
+    QWidget *dialog = openDialog();
+    waitActive(dialog);
+    QWidget other;
+    other.resize(600, 500);
+    other.show();
+    waitActive(&other);
+    ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(other.winId())}));
+    const QPoint before = probe.topLevelRect(dialog->winId()).topLeft();
+    GetParam().open(dialog);
+    waitActive(dialog);
+    EXPECT_TRUE(waitUntil([&] { return probe.stackedAbove(dialog->winId(), other.winId()); }));
+    EXPECT_EQ(probe.topLevelRect(dialog->winId()).topLeft(), before) << "an open dialog stays where it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogWindows,
+    ::testing::Values(OpenedDialog{"Tvarosok", [](FakeShell &s) -> QWidget * { return new Tvarosok(s); },
+                                   [](QWidget *d) { static_cast<Tvarosok *>(d)->open(); }},
+                      OpenedDialog{"TOptions", [](FakeShell &s) -> QWidget * { return new TOptions(s); },
+                                   [](QWidget *d) { static_cast<TOptions *>(d)->open(); }}),
+    [](const ::testing::TestParamInfo<OpenedDialog> &info) { return std::string(info.param.name); });
+
+TEST_F(DialogsX, MessageBoxHasNoTaskbarEntry)
+{
+    MessageBoxSlot slot(QMessageBox::Critical);
+    slot.show(QStringLiteral("first"));
+    waitActive(slot.box());
+    EXPECT_TRUE(waitUntil([&] {
+        return probe.atoms(slot.box()->winId(), "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"));
+    }));
+    // A second message while it is covered brings it to the front.
+    QWidget other;
+    other.resize(600, 500);
+    other.show();
+    waitActive(&other);
+    slot.show(QStringLiteral("second"));
+    waitActive(slot.box());
+    EXPECT_EQ(slot.box()->text(), QStringLiteral("second"));
+}
+
+// The about screen over the widget, also after the widget was clicked
+// (a click raises a window under openbox).
+TEST_F(DialogsX, AboutScreenStaysAboveTheWidgetItWasGiven)
+{
+    TSplashScreen about;
+    about.paintAtOnce();
+    about.hide();
+    waitHidden(&about);
+    QWidget main(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    main.setGeometry(QRect(probe.screenSize().width() / 2 - 80, probe.screenSize().height() / 2 - 60, 160, 120));
+    main.show();
+    waitActive(&main);
+    about.setMainWindow(&main);
+    about.show();
+    waitActive(&about);
+    ASSERT_TRUE(waitUntil([&] { return probe.transientFor(about.winId()) == main.winId(); }));
+    EXPECT_TRUE(probe.atoms(about.winId(), "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
+    // Raised and activated as a click does; once it is active the window
+    // manager has carried out the raise before it.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(main.winId())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(main.winId())}));
+    waitUntil([&] { return probe.activeWindow() == main.winId(); });
+    EXPECT_TRUE(probe.stackedAbove(about.winId(), main.winId()));
 }
 
 // ---------------------------------------------------------------- about screen keys

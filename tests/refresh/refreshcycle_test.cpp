@@ -411,6 +411,31 @@ TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
     EXPECT_EQ(window.startCounts, QList<int>{42});
 }
 
+// A 27 px panel along the top of a 1080 px screen: the work area runs from
+// 27 down to the screen's bottom edge, and a widget there stays there.
+TEST_F(RefreshCycleTest, WithAPanelAlongTheTopTheBottomEdgeIsTheScreens)
+{
+    const struct {
+        const char *what;
+        int storedTop, expected;
+    } cases[] = {
+        {"on the bottom edge", 960, 960},
+        {"one pixel over it", 961, 960},
+        {"far below", 5000, 960},
+        {"just above the bottom edge, out of the snap distance", 940, 940},
+        {"under the panel, within the snap distance", 30, 27},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store.save({{QStringLiteral("window_left"), QStringLiteral("300")},
+                                {QStringLiteral("window_top"), QString::number(c.storedTop)}}));
+        window.workArea = QRect(0, 27, 1920, 1053);
+        create();
+        EXPECT_EQ(window.position(), QPoint(300, c.expected));
+        EXPECT_EQ(stored(QStringLiteral("window_top")), QString::number(c.expected));
+    }
+}
+
 // Two monitors of different heights, bottoms aligned: the primary 1920 x
 // 1080 with a 40 px panel at the bottom, and a 1280 x 720 one to its right
 // whose top is 360 px lower. The virtual desktop's top-right corner, where

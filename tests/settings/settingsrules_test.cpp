@@ -36,14 +36,17 @@ TEST(SettingsRules, RepairLeftPullsTheWindowOntoTheDesktop)
 
 TEST(SettingsRules, RepairTopPullsTheWindowIntoTheWorkArea)
 {
+    // The limit is the work area's bottom edge: 1040 for a 40 px panel along
+    // the bottom of a 1080 px screen, 1080 for a 27 px panel along its top.
     const RepairCase cases[] = {
         {5000, 120, 1040, 920}, // below the work area: flush with its bottom
         {921, 120, 1040, 920},  {920, 120, 1040, 920},        {0, 120, 1040, 0}, {-3, 120, 1040, 0},
-        {-500, 120, 1040, 0},   {2147483647, 120, 1040, 920}, {10, 120, 100, 0}, // work area lower than the window: top
-                                                                                 // edge wins
+        {-500, 120, 1040, 0},   {2147483647, 120, 1040, 920}, {10, 120, 100, 0}, // lower than the window: the top wins
+        {960, 120, 1080, 960}, // on the bottom edge below a top panel: stays
+        {961, 120, 1080, 960},  {5000, 120, 1080, 960},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(repairTop(c.position, c.size, c.limit), c.expected) << "top " << c.position << " in " << c.limit;
+        EXPECT_EQ(repairTop(c.position, c.size, c.limit), c.expected) << "top " << c.position << " above " << c.limit;
 }
 
 TEST(SettingsRules, RepairOffMonitorsMovesOnlyAWindowNoMonitorShows)

@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QWidget>
+
+#include <optional>
 
 namespace nimbora::testing {
 
@@ -19,6 +22,10 @@ public:
     int primaryWorkAreaHeight() const override { return workArea.height(); }
     QList<QRect> monitorGeometries() const override { return monitors; }
     QRect primaryWorkArea() const override { return workArea; }
+    // A window manager that keeps the window where it stands: set, the
+    // window system reports this position whatever was asked.
+    std::optional<QPoint> keptAt;
+    QPoint reportedPosition(const QWidget *window) const override { return keptAt.value_or(window->pos()); }
 
     void setWindowAlpha(QWidget *window, int alpha) override
     {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace nimbora;
@@ -81,6 +82,38 @@ TEST_F(Window, AReleaseSavesEvenWithoutMovement)
     ASSERT_NE(storedLeft(), QStringLiteral("300"));
     QTest::mouseClick(form->element(Element::LabelVaros), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(storedLeft(), QString::number(form->x()));
+}
+
+// A window manager that does not carry out the moves (Xwayland under some
+// compositors): what gets saved is where the window system has the widget,
+// not where the drag asked for it.
+TEST_F(Window, TheSavedPositionIsTheOneTheWindowSystemReports)
+{
+    QWidget *label = form->element(Element::LabelHom);
+    const struct {
+        const char *what;
+        std::optional<QPoint> keptAt;
+        QPoint dragBy;
+    } cases[] = {
+        {"moves refused", QPoint(700, 300), {40, 30}},
+        {"moved elsewhere than asked", QPoint(12, 700), {-25, 15}},
+        {"moves carried out", std::nullopt, {33, 21}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->move(700, 300);
+        platform.keptAt = c.keptAt;
+        const QPoint press(10, 10);
+        QTest::mousePress(label, Qt::LeftButton, {}, press);
+        const QPointF to = QPointF(press + c.dragBy);
+        QMouseEvent move(QEvent::MouseMove, to, label->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, press + c.dragBy);
+        const QPoint expected = c.keptAt.value_or(QPoint(700, 300) + c.dragBy);
+        EXPECT_EQ(storedLeft(), QString::number(expected.x()));
+        EXPECT_EQ(storedValue(QStringLiteral("window_top")), QString::number(expected.y()));
+    }
+    platform.keptAt.reset();
 }
 
 TEST_F(Window, HidingToTheTrayAndBackKeepsThePositionAndSwapsTheCaption)
