@@ -225,8 +225,8 @@ void RefreshCycle::LoadSettings()
     m_state.Theme = loaded.theme;
     for (int k = 1; k <= 4; ++k)
         m_state.favorite(k) = loaded.favorites[k - 1];
-    for (const QString &message : std::as_const(loaded.errors))
-        reportError(message);
+    if (!loaded.errors.isEmpty())
+        reportError(loadReport(loaded));
 
     for (int k = 1; k <= 4; ++k) {
         if (!m_state.favorite(k).isEmpty())
@@ -248,7 +248,7 @@ void RefreshCycle::LoadSettings()
     if (loaded.napHold != NapHoldMenu::Leave)
         m_window.setSunMoonShown(loaded.napHold == NapHoldMenu::Show);
 
-    m_state.StartCount += 1;
+    m_state.StartCount = nextStartCount(m_state.StartCount);
     m_display.setText(Element::LabelVaros, m_state.Varos);
     m_display.setHint(Element::LabelVaros, m_state.Varos);
     m_display.repaintNow(Element::LabelVaros);
