@@ -130,10 +130,22 @@ QHash<QString, QStringList> compareWithQSettings(const QByteArray &bytes)
     QStringList keys;
     {
         QSettings settings(path, QSettings::IniFormat);
-        if ((settings.status() == QSettings::FormatError) != text.damaged)
+        const QHash<QString, OracleValue> oracle = oracleRead(settings, raw);
+        // QSettings reads the sections when asked for keys, and only then
+        // knows its format errors. It calls a byte-order mark alone on the
+        // line before a section line one, which the store does not: the
+        // file without the mark tells.
+        bool formatError = settings.status() == QSettings::FormatError;
+        if (formatError && !text.damaged && bytes.startsWith("\xEF\xBB\xBF")) {
+            const QString unmarked = freshSettingsFile(bytes.sliced(3));
+            QSettings plain(unmarked, QSettings::IniFormat);
+            plain.allKeys();
+            formatError = plain.status() == QSettings::FormatError;
+            QFile::remove(unmarked);
+        }
+        if (formatError != text.damaged)
             fail("the format error differs",
                  text.damaged ? QStringLiteral("store: damaged") : QStringLiteral("QSettings: error"));
-        const QHash<QString, OracleValue> oracle = oracleRead(settings, raw);
         keys = oracle.keys();
         if (oracle.size() != raw.size()) {
             QStringList mine = raw.keys(), theirs = keys;

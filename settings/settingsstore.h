@@ -47,7 +47,7 @@ public:
     // (backupPath()) when it is opened.
     enum class Problem {
         None,
-        Damaged,    // a section line without "]", as QSettings reports it
+        Damaged,    // a stray line or a section line without "]", as QSettings reports it
         TooLarge,   // more than MaxKeptBytes: other programs' values are not carried on
         Unreadable, // the user may not read it (or it is no file): it is never saved over
     };

@@ -382,9 +382,11 @@ public:
         while (nextLine(part, pos, start, length, equals, comment)) {
             const QByteArrayView line = part.sliced(start, length);
             if (equals < 0) {
-                // A mark alone is only where the file starts with one.
-                if (line != QByteArrayView("\xEF\xBB\xBF"))
-                    m_result.dropsContent = true;
+                // QSettings calls such a line a format error, also the mark
+                // alone that a file starting with one and a section line
+                // gives; that one is no fault of the file.
+                if (line != QByteArrayView("\xEF\xBB\xBF") && !line.startsWith(';'))
+                    m_result.damaged = m_result.dropsContent = true;
                 continue;
             }
             equals -= start;

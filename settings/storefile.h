@@ -27,8 +27,10 @@ struct StoreText {
     // One per key, holding the value QSettings ends with where a key comes
     // more than once; in order of first appearance.
     QList<StoreEntry> entries;
-    // A section line without "]": the one fault QSettings reports
-    // (QSettings::FormatError). What could be read is still read.
+    // What QSettings reports as a format error: a section line without "]",
+    // a line that is neither a section, a comment nor "name=value" (but for
+    // a byte-order mark alone on its line). What could be read is still
+    // read.
     bool damaged = false;
     // Something a rewrite of the entries would not carry: comment lines,
     // lines that QSettings skips, text after a section's "]", bytes that
