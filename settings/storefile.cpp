@@ -90,6 +90,8 @@ done:
 QString unescapedKey(QByteArrayView bytes)
 {
     const QString decoded = QString::fromUtf8(bytes);
+    if (!bytes.contains('%') && !bytes.contains('\\'))
+        return decoded;
     QString result;
     result.reserve(decoded.size());
     const qsizetype size = decoded.size();

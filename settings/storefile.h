@@ -23,6 +23,10 @@ struct StoreEntry {
     QStringList parts;
 };
 
+} // namespace nimbora
+Q_DECLARE_TYPEINFO(nimbora::StoreEntry, Q_RELOCATABLE_TYPE);
+namespace nimbora {
+
 struct StoreText {
     // One per key, holding the value QSettings ends with where a key comes
     // more than once; in order of first appearance.
