@@ -375,7 +375,7 @@ public:
 
     // The lines of one stretch of a section: the lines between two section
     // lines, or before the first.
-    void readPart(QByteArrayView part, const QString &prefix)
+    void readPart(QByteArrayView part, const QString &prefix, bool fileStart)
     {
         if (m_onlyNames && !prefix.isEmpty())
             return;
@@ -387,7 +387,7 @@ public:
                 // QSettings calls such a line a format error, also the mark
                 // alone that a file starting with one and a section line
                 // gives; that one is no fault of the file.
-                if (line != QByteArrayView("\xEF\xBB\xBF") && !line.startsWith(';'))
+                if (!(fileStart && start == 0 && line == QByteArrayView("\xEF\xBB\xBF")) && !line.startsWith(';'))
                     m_result.damaged = m_result.dropsContent = true;
                 continue;
             }
@@ -445,7 +445,7 @@ StoreText readStoreText(QByteArrayView bytes, const QStringList *onlyNames)
         const QByteArrayView line = bytes.sliced(start, length);
         if (!line.startsWith('['))
             continue;
-        collector.readPart(bytes.sliced(partStart, start - partStart), prefix);
+        collector.readPart(bytes.sliced(partStart, start - partStart), prefix, partStart == 0);
         qsizetype close = line.indexOf(']');
         if (close < 0) {
             result.damaged = true;
@@ -456,7 +456,7 @@ StoreText readStoreText(QByteArrayView bytes, const QStringList *onlyNames)
         prefix = sectionPrefix(line, close);
         partStart = pos;
     }
-    collector.readPart(bytes.sliced(partStart), prefix);
+    collector.readPart(bytes.sliced(partStart), prefix, partStart == 0);
     if (!onlyNames && !result.dropsContent) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString decoded = utf8.decode(bytes);
