@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <utility>
 
 namespace nimbora {
@@ -392,7 +393,10 @@ public:
                 continue;
             }
             equals -= start;
-            const QString key = prefix + unescapedKey(line.first(equals).trimmed());
+            const QByteArrayView rawKey = line.first(equals).trimmed();
+            if (m_onlyNames && !mayBeNamed(rawKey))
+                continue;
+            const QString key = prefix + unescapedKey(rawKey);
             if (m_onlyNames && !isNamed(key, *m_onlyNames))
                 continue;
             take(key, prefix, unescapedValue(line.sliced(equals + 1)));
@@ -402,6 +406,18 @@ public:
     }
 
 private:
+    // A name of plain ASCII without escapes is compared as it stands,
+    // without decoding it: a large file is mostly other names. (Others may
+    // match a name in any letter case only once decoded: "\u017F" is an "s".)
+    bool mayBeNamed(QByteArrayView raw) const
+    {
+        if (std::any_of(raw.begin(), raw.end(), [](char c) { return c == '%' || c == '\\' || uchar(c) >= 0x80; }))
+            return true;
+        return std::any_of(m_onlyNames->cbegin(), m_onlyNames->cend(), [&](const QString &name) {
+            return QLatin1StringView(raw).compare(name, Qt::CaseInsensitive) == 0;
+        });
+    }
+
     // QSettings reads the sections one after the other in the order of their
     // names, each with its stretches in file order; where two give the same
     // key, the one it reads last wins.
