@@ -28,8 +28,14 @@ void MessageBoxSlot::show(const QString &text)
         // start would take the box for the running widget.
         setWindowClass(m_box, QStringLiteral("TMessageForm"));
         keepAsProgramWindow(m_box);
+        m_said.clear();
     }
-    m_box->setText(text);
+    // Every message said while the box is open stays in it: a start that
+    // has two things to say shows both. One said already is not repeated.
+    if (!m_said.contains(text)) {
+        m_said.append(text);
+        m_box->setText(m_said.join(QStringLiteral("\n\n")));
+    }
     bringBack(m_box);
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace nimbora {
 
@@ -18,14 +19,16 @@ public:
     MessageBoxSlot(const MessageBoxSlot &) = delete;
     MessageBoxSlot &operator=(const MessageBoxSlot &) = delete;
 
-    // Opens the box with this text, or, when it is open already, shows the
-    // new text in it and brings it to the front.
+    // Opens the box with this text, or, when it is open already, adds the
+    // text below what it says (unless it says it already) and brings it to
+    // the front.
     void show(const QString &text);
     QMessageBox *box() const { return m_box; }
 
 private:
     QMessageBox::Icon m_icon;
     QPointer<QMessageBox> m_box;
+    QStringList m_said; // while the box is open
 };
 
 // A tooltip that shows the text as it is: markup characters stay

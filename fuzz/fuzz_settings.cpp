@@ -17,8 +17,6 @@ using namespace nimbora;
 
 namespace {
 
-bool survivesUtf8(const QString &text) { return QString::fromUtf8(text.toUtf8()) == text; }
-
 int intAt(const QByteArray &bytes, qsizetype at)
 {
     int value = 0;
@@ -128,20 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const StoreText text = readStoreText(bytes);
-    for (const StoreLine &line : text.lines) {
+    for (const StoreEntry &entry : text.entries) {
         // The store writes only its own names, never one holding "/" (a
         // group, which reads back as a backslash escape).
-        if (!line.text || line.key.contains(QLatin1Char('/')) || !survivesUtf8(line.key) || !survivesUtf8(*line.text))
+        const std::optional<QString> value = plainText(entry.parts);
+        if (!value || entry.key.contains(QLatin1Char('/')))
             continue;
-        const StoreText back = readStoreText(storeLineText(line.key, *line.text));
-        if (back.damaged || back.lines.size() != 1 || back.lines.at(0).key != line.key
-            || back.lines.at(0).text != line.text)
+        const StoreText back = readStoreText(storeLineText(entry.key, *value));
+        if (back.damaged || back.dropsContent || back.entries.size() != 1 || back.entries.at(0).key != entry.key
+            || plainText(back.entries.at(0).parts) != value)
             fuzz::fail("a written value does not read back",
-                       QString::fromLatin1(storeLineText(line.key, *line.text).toHex(' ')) + QStringLiteral(" from ")
-                           + QString::fromLatin1(line.text->toUtf8().toHex(' ')) + QStringLiteral(" read as ")
-                           + (back.lines.isEmpty() || !back.lines.at(0).text
-                                  ? QStringLiteral("nothing")
-                                  : QString::fromLatin1(back.lines.at(0).text->toUtf8().toHex(' '))));
+                       QString::fromLatin1(storeLineText(entry.key, *value).toHex(' ')) + QStringLiteral(" from ")
+                           + QString::fromLatin1(value->toUtf8().toHex(' ')));
     }
 
     static QTemporaryDir dir;

@@ -424,8 +424,8 @@ void RefreshCycle::loadSettings()
     m_state.Theme = loaded.theme;
     for (int k = 1; k <= 4; ++k)
         m_state.favorite(k) = loaded.favorites[k - 1];
-    for (const QString &message : std::as_const(loaded.errors))
-        reportError(message);
+    if (!loaded.errors.isEmpty())
+        reportError(loadReport(loaded));
 
     for (int k = 1; k <= 4; ++k) {
         if (!m_state.favorite(k).isEmpty())
@@ -448,7 +448,7 @@ void RefreshCycle::loadSettings()
     if (loaded.napHold != NapHoldMenu::Leave)
         m_model.setSunMoonShown(loaded.napHold == NapHoldMenu::Show);
 
-    m_state.StartCount += 1;
+    m_state.StartCount = nextStartCount(m_state.StartCount);
     m_model.setText(Element::LabelVaros, m_state.Varos);
     m_model.setHint(Element::LabelVaros, m_state.Varos);
 }

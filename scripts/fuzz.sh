@@ -11,7 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(fuzz_textlines fuzz_feed fuzz_almanac fuzz_settings fuzz_feedaddress fuzz_completion)
+targets=(fuzz_textlines fuzz_feed fuzz_almanac fuzz_settings fuzz_settings_qsettings fuzz_settings_roundtrip
+  fuzz_settings_keep fuzz_feedaddress fuzz_completion)
 
 launcher=()
 if command -v ccache >/dev/null; then

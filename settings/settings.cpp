@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPair>
+#include <limits>
 
 namespace nimbora {
 
@@ -28,15 +29,29 @@ LoadedSettings loadSettings(SettingsStore &store)
 {
     LoadedSettings s;
     const bool opened = store.open();
-    if (store.problem() != SettingsStore::Problem::None) {
-        // Said once, at the load: the next save replaces the file.
-        QString message = store.problem() == SettingsStore::Problem::TooLarge
-                            ? QStringLiteral("A beállítások fájlja túl nagy: %1").arg(store.filePath())
-                            : QStringLiteral("A beállítások fájlja sérült: %1").arg(store.filePath());
-        if (!store.backupPath().isEmpty())
+    switch (store.problem()) {
+    case SettingsStore::Problem::None: break;
+    case SettingsStore::Problem::Unreadable:
+        s.errors.append(QStringLiteral("A beállítások fájlja nem olvasható: %1\n"
+                                       "A program az alapbeállításokkal indul, és nem írja felül a fájlt.")
+                            .arg(store.filePath()));
+        break;
+    case SettingsStore::Problem::Damaged:
+    case SettingsStore::Problem::TooLarge: {
+        // Said once, at the load.
+        const bool damaged = store.problem() == SettingsStore::Problem::Damaged;
+        QString message = damaged ? QStringLiteral("A beállítások fájlja sérült: %1").arg(store.filePath())
+                                  : QStringLiteral("A beállítások fájlja túl nagy: %1").arg(store.filePath());
+        if (store.backupPath().isEmpty())
+            message += QStringLiteral("\nMásolat nem készülhetett, ezért a program nem írja felül.");
+        else
             message += QStringLiteral("\nMásolata: %1").arg(store.backupPath());
-        message += QStringLiteral("\nA következő mentés új fájlt ír.");
+        message += damaged
+                     ? QStringLiteral("\nA következő mentés a hibás sorokat elhagyja, a többi beállítást megtartja.")
+                     : QStringLiteral("\nA következő mentés csak a program saját beállításait írja.");
         s.errors.append(message);
+        break;
+    }
     }
     if (!opened)
         return s;
@@ -87,9 +102,20 @@ QStringList settingsNames()
 
 QString saveFailureMessage(const QString &filePath)
 {
-    return QStringLiteral("A beállítás nem menthető: %1\nEgyik érték sem került a fájlba: %2\n"
-                          "A következő mentés újra próbálja.")
-        .arg(settingsNames().constFirst(), filePath);
+    QString message = QStringLiteral("A beállítás nem menthető: %1\nEgyik érték sem került a fájlba: %2\n")
+                          .arg(settingsNames().constFirst(), filePath);
+    switch (SettingsStore(filePath).refusal()) {
+    case SettingsStore::Refusal::Unreadable:
+        message += QStringLiteral("A fájl nem olvasható, ezért a program nem írja felül.\n");
+        break;
+    case SettingsStore::Refusal::ReadOnly: message += QStringLiteral("A fájl írásvédett.\n"); break;
+    case SettingsStore::Refusal::None: break;
+    }
+    return message + QStringLiteral("A következő mentés újra próbálja.");
 }
+
+QString loadReport(const LoadedSettings &loaded) { return loaded.errors.join(QStringLiteral("\n\n")); }
+
+int nextStartCount(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 
 } // namespace nimbora

@@ -69,6 +69,14 @@ QStringList settingsNames();
 // save would have written, and the message says that none was stored.
 QString saveFailureMessage(const QString &filePath);
 
+// Every message of a load as one text, one after the other, so that the one
+// error box shows them all.
+QString loadReport(const LoadedSettings &loaded);
+
+// The start count after one more start; it stops at the largest value
+// instead of wrapping round to a negative one.
+int nextStartCount(int count);
+
 // Rules the load enforces.
 // Pulls the window back onto the desktop: past the right edge it is moved
 // in by its width, then a negative left becomes 0.

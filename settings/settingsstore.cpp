@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,41 +26,59 @@ const QString SavingSuffix = QStringLiteral(".saving-");
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool isOurName(const QString &name)
+// The file the store's name leads to, through a whole chain of symbolic
+// links (a relative one from the folder of its link), also when that file
+// does not exist yet. Empty when the chain loops or is too long.
+QString finalTarget(const QString &path)
 {
-    static const QStringList ours = settingsNames();
-    return std::any_of(ours.cbegin(), ours.cend(), [&](const QString &our) { return sameName(name, our); });
-}
-
-QString fullKey(const StoreLine &line)
-{
-    return line.section.isEmpty() ? line.key : line.section + QLatin1Char('/') + line.key;
-}
-
-// The file the store's name leads to: a store kept as a symbolic link (to a
-// dotfiles folder, say) is replaced where the link points.
-QString targetOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops <= 40; ++hops) {
+        const QByteArray encoded = QFile::encodeName(current);
+        struct stat st { };
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(encoded.constData(), buffer, sizeof buffer);
+        if (n <= 0 || size_t(n) >= sizeof buffer)
+            return QString();
+        const QString target = QFile::decodeName(QByteArray(buffer, n));
+        current = QDir::isAbsolutePath(target) ? QDir::cleanPath(target)
+                                               : QDir::cleanPath(QFileInfo(current).absolutePath() + u'/' + target);
+    }
+    return QString();
 }
 
 enum class ReadResult { Missing, Unreadable, TooLarge, Read };
 
-// Reads at most limit bytes; a larger file gives TooLarge and no bytes.
+// Whether the user keeps this file from being read: mode bits without any
+// read permission count also for a user whom they would not stop.
+bool readProtected(const struct stat &st, const QByteArray &encoded)
+{
+    return !S_ISREG(st.st_mode) || (st.st_mode & 0444) == 0 || ::access(encoded.constData(), R_OK) != 0;
+}
+
+bool writeProtected(const struct stat &st, const QByteArray &encoded)
+{
+    return (st.st_mode & 0222) == 0 || ::access(encoded.constData(), W_OK) != 0;
+}
+
+// Reads at most limit bytes; a larger file gives TooLarge and no bytes,
+// judged by its size before any byte is read (and once more after, in
+// case it grew meanwhile).
 ReadResult readFile(const QString &path, qint64 limit, QByteArray *bytes)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return ReadResult::Missing;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st { };
+    if (::stat(encoded.constData(), &st) != 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    if (readProtected(st, encoded))
+        return ReadResult::Unreadable;
+    if (st.st_size > limit)
+        return ReadResult::TooLarge;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadResult::Unreadable;
-    // Judged by its size before any byte is read, and once more after, in
-    // case it grew meanwhile.
-    if (file.size() > limit)
-        return ReadResult::TooLarge;
-    *bytes = file.readAll();
+    *bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return ReadResult::Unreadable;
     if (bytes->size() > limit) {
@@ -138,12 +157,37 @@ bool sameFile(const QString &a, const QString &b)
         && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// A copy of the file under a fresh name "<file>.bak-XXXXXX".
+QString copyToFreshName(const QString &target)
+{
+    QByteArray pattern = QFile::encodeName(target + QStringLiteral(".bak-XXXXXX"));
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    QFile in(target);
+    bool ok = in.open(QIODevice::ReadOnly);
+    while (ok) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty()) {
+            ok = in.error() == QFileDevice::NoError;
+            break;
+        }
+        ok = writeAll(fd, chunk);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(pattern.constData());
+        return QString();
+    }
+    return QFile::decodeName(pattern);
+}
+
 // Keeps the file as it is under a free name beside it: a second name for
 // the same file where the file system allows one, else a copy. Empty when
 // neither works.
-QString keepBeside(const QString &path)
+QString keepBeside(const QString &target)
 {
-    const QString target = targetOf(path);
     for (int n = 0; n < 100; ++n) {
         const QString candidate = target + (n == 0 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
         if (sameFile(candidate, target))
@@ -156,7 +200,13 @@ QString keepBeside(const QString &path)
             return candidate;
         return QString();
     }
-    return QString();
+    // Every usual name is taken: never go without a copy for that.
+    return copyToFreshName(target);
+}
+
+bool isOwnName(const QString &key, const QList<QPair<QString, QString>> &values)
+{
+    return std::any_of(values.cbegin(), values.cend(), [&](const auto &v) { return sameName(v.first, key); });
 }
 
 // The name a save gives its new content: the prefix in any letter case,
@@ -179,9 +229,9 @@ bool isLeftOverName(const QString &name, const QString &prefix)
 }
 
 // What a save killed half-way left beside the store.
-void removeLeftOvers(const QString &path)
+void removeLeftOvers(const QString &target)
 {
-    const QFileInfo info(targetOf(path));
+    const QFileInfo info(target);
     QDir dir = info.absoluteDir();
     const QString prefix = info.fileName() + SavingSuffix;
     QStringList names;
@@ -213,58 +263,82 @@ SettingsStore::Problem SettingsStore::problem() const { return m_problem; }
 
 QString SettingsStore::backupPath() const { return m_backupPath; }
 
+void SettingsStore::take(const QList<StoreEntry> &entries)
+{
+    m_entries.clear();
+    m_groups.clear();
+    for (const StoreEntry &entry : entries) {
+        const qsizetype slash = entry.key.indexOf(QLatin1Char('/'));
+        if (slash < 0) {
+            m_entries.append({entry.key, plainText(entry.parts)});
+        } else if (!m_groups.contains(entry.key.first(slash))) {
+            m_groups.append(entry.key.first(slash));
+        }
+    }
+}
+
 bool SettingsStore::open()
 {
     m_entries.clear();
     m_groups.clear();
     m_problem = Problem::None;
     m_backupPath.clear();
-    removeLeftOvers(m_path);
+    const QString target = finalTarget(m_path);
+    if (target.isEmpty()) {
+        m_problem = Problem::Unreadable;
+        return false;
+    }
+    removeLeftOvers(target);
 
     QByteArray bytes;
-    const ReadResult read = readFile(m_path, MaxReadBytes, &bytes);
-    if (read == ReadResult::Missing || read == ReadResult::Unreadable)
-        return false;
-    if (read == ReadResult::TooLarge) {
+    switch (readFile(target, MaxKeptBytes, &bytes)) {
+    case ReadResult::Missing: return false;
+    case ReadResult::Unreadable: m_problem = Problem::Unreadable; return false;
+    case ReadResult::TooLarge: {
         m_problem = Problem::TooLarge;
-        m_backupPath = keepBeside(m_path);
-        return false;
+        m_backupPath = keepBeside(target);
+        // Of a large file only what the widget asks for is read, and only
+        // up to a size that costs little time.
+        if (readFile(target, MaxReadBytes, &bytes) != ReadResult::Read)
+            return false;
+        static const QStringList ours = settingsNames();
+        take(readStoreText(bytes, &ours).entries);
+        return true;
+    }
+    case ReadResult::Read: break;
     }
     const StoreText text = readStoreText(bytes);
-    const bool tooLarge = bytes.size() > MaxKeptBytes;
-    for (const StoreLine &line : text.lines) {
-        const QString key = fullKey(line);
-        const qsizetype slash = key.indexOf(QLatin1Char('/'));
-        const QString name = slash < 0 ? key : key.left(slash);
-        // Of a large file only what the widget asks for is kept in memory.
-        if (tooLarge && !isOurName(name))
-            continue;
-        if (slash >= 0) {
-            if (!m_groups.contains(name))
-                m_groups.append(name);
-            continue;
-        }
-        // A later line of the same name replaces an earlier one.
-        const auto same = std::find_if(m_entries.begin(), m_entries.end(),
-                                       [&](const Entry &e) { return e.name == name; });
-        if (same != m_entries.end())
-            same->text = line.text;
-        else
-            m_entries.append({name, line.text});
-    }
-    if (text.damaged || tooLarge) {
-        m_problem = text.damaged ? Problem::Damaged : Problem::TooLarge;
-        m_backupPath = keepBeside(m_path);
+    take(text.entries);
+    if (text.damaged) {
+        m_problem = Problem::Damaged;
+        m_backupPath = keepBeside(target);
     }
     return true;
 }
 
 bool SettingsStore::exists() const { return QFileInfo::exists(m_path); }
 
+SettingsStore::Refusal SettingsStore::refusal() const
+{
+    const QString target = finalTarget(m_path);
+    if (target.isEmpty())
+        return Refusal::Unreadable;
+    const QByteArray encoded = QFile::encodeName(target);
+    struct stat st { };
+    if (::stat(encoded.constData(), &st) != 0)
+        return Refusal::None;
+    if (readProtected(st, encoded))
+        return Refusal::Unreadable;
+    return writeProtected(st, encoded) ? Refusal::ReadOnly : Refusal::None;
+}
+
 bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
 {
+    const QString target = finalTarget(m_path);
+    if (target.isEmpty() || refusal() != Refusal::None)
+        return false;
     QByteArray old;
-    const ReadResult read = readFile(m_path, MaxKeptBytes, &old);
+    const ReadResult read = readFile(target, MaxKeptBytes, &old);
     // Values of other names live in the old file; overwriting one that cannot
     // be read would lose them.
     if (read == ReadResult::Unreadable)
@@ -272,48 +346,25 @@ bool SettingsStore::save(const QList<QPair<QString, QString>> &values)
     StoreText text;
     if (read == ReadResult::Read)
         text = readStoreText(old);
-    // A damaged or too large file is kept beside before it is replaced,
-    // unless open() kept it already; its other values are not carried on.
-    const bool replaceWhole = read == ReadResult::TooLarge || text.damaged;
-    if (replaceWhole && !(m_backupPath.size() && sameFile(m_backupPath, targetOf(m_path))))
-        keepBeside(m_path);
-
-    QByteArray content = "[General]\n";
-    for (const auto &[name, value] : values)
-        content += storeLineText(name, value) + '\n';
-    if (!replaceWhole) {
-        const auto given = [&](const QString &key) {
-            return std::any_of(values.cbegin(), values.cend(), [&](const auto &v) { return sameName(v.first, key); });
-        };
-        for (const StoreLine &line : text.lines) {
-            if (line.section.isEmpty() && !given(line.key))
-                content += line.raw + '\n';
-        }
-        for (const StoreSection &section : text.sections) {
-            content += '\n' + section.rawHead + '\n';
-            for (const StoreLine &line : text.lines) {
-                if (line.section == section.name)
-                    content += line.raw + '\n';
-            }
-        }
+    QList<StoreEntry> others;
+    for (const StoreEntry &entry : std::as_const(text.entries)) {
+        if (entry.key.contains(QLatin1Char('/')) || !isOwnName(entry.key, values))
+            others.append(entry);
     }
-    if (!replaceFile(targetOf(m_path), content))
+    QByteArray content = storeFileText(values, others);
+    bool dropping = read == ReadResult::TooLarge || text.damaged || text.dropsContent;
+    if (content.size() > MaxKeptBytes && !others.isEmpty()) {
+        // The saves would grow a file past what the next start accepts.
+        content = storeFileText(values, {});
+        dropping = true;
+    }
+    if (dropping && !(m_backupPath.size() && sameFile(m_backupPath, target)) && keepBeside(target).isEmpty())
+        return false;
+    if (!replaceFile(target, content))
         return false;
 
     // Answer from what was written.
-    m_entries.clear();
-    m_groups.clear();
-    const StoreText written = readStoreText(content);
-    for (const StoreLine &line : written.lines) {
-        const QString key = fullKey(line);
-        const qsizetype slash = key.indexOf(QLatin1Char('/'));
-        if (slash >= 0) {
-            if (!m_groups.contains(key.left(slash)))
-                m_groups.append(key.left(slash));
-        } else {
-            m_entries.append({key, line.text});
-        }
-    }
+    take(readStoreText(content).entries);
     return true;
 }
 

@@ -146,8 +146,9 @@ TEST(ErrorBox, ShowsTheMessageUnderTheProgramsTitleWithAnOkButton)
     installErrorReportBox();
     reportError(QStringLiteral("'x,5' is not a valid integer value"));
     reportError(QStringLiteral("'<b>6</b>' is not a valid integer value"));
+    reportError(QStringLiteral("'x,5' is not a valid integer value"));
     // It does not block, and a second report while it is open goes into
-    // the same box.
+    // the same box, below the first; one it says already is not repeated.
     QList<QMessageBox *> boxes;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
@@ -155,7 +156,8 @@ TEST(ErrorBox, ShowsTheMessageUnderTheProgramsTitleWithAnOkButton)
     setErrorReporter({});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Nimbora+"));
-    EXPECT_EQ(boxes[0]->text(), QStringLiteral("'<b>6</b>' is not a valid integer value"));
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("'x,5' is not a valid integer value\n\n"
+                                               "'<b>6</b>' is not a valid integer value"));
     EXPECT_EQ(boxes[0]->textFormat(), Qt::PlainText);
     EXPECT_EQ(boxes[0]->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);

@@ -416,7 +416,7 @@ TEST_F(DialogsX, MessageBoxHasNoTaskbarEntry)
     waitActive(&other);
     slot.show(QStringLiteral("second"));
     waitActive(slot.box());
-    EXPECT_EQ(slot.box()->text(), QStringLiteral("second"));
+    EXPECT_EQ(slot.box()->text(), QStringLiteral("first\n\nsecond"));
 }
 
 // The about screen over the widget, also after the widget was clicked

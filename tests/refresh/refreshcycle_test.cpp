@@ -494,7 +494,7 @@ TEST_F(RefreshCycleTest, ADamagedSettingsFileIsReportedOnceAndReplacedByTheNextS
     {
         QFile file(store.filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(")=\0,", 4));
+        file.write("[General]\njust some words\n");
     }
     create();
     ASSERT_EQ(errors.size(), 1);

@@ -496,8 +496,8 @@ void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
 
 class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> { };
 
-// A file that is not the settings layout is reported once, kept beside as
-// it was, and replaced whole by the next save; after that it reads clean.
+// A file with a section line QSettings calls a format error is reported
+// once and kept beside as it was; the next save writes it clean.
 TEST_P(DamagedStoreTest, ReportedKeptBesideAndReplacedByTheNextSave)
 {
     const DamagedCase &c = GetParam();
@@ -525,17 +525,12 @@ TEST_P(DamagedStoreTest, ReportedKeptBesideAndReplacedByTheNextSave)
     ASSERT_TRUE(reader.save(firstStart));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedStoreTest,
-    ::testing::Values(DamagedCase{"NulInAValue", QByteArray(")=\0,", 4), std::nullopt},
-                      DamagedCase{"UnclosedGroupLine", "[General\nvaros=Eger\n", QStringLiteral("Eger")},
-                      DamagedCase{"StrayLine", "[General]\nvaros=Eger\njust some words\n", QStringLiteral("Eger")},
-                      DamagedCase{"NotUtf8",
-                                  "[General]\nvaros=P\xE9"
-                                  "cs\n",
-                                  QStringLiteral("P\uFFFDcs")},
-                      DamagedCase{"BinaryNoise", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
+                         ::testing::Values(DamagedCase{"UnclosedGroupLine", "[General\nvaros=Eger\n",
+                                                       QStringLiteral("Eger")},
+                                           DamagedCase{"UnclosedOtherGroupLine", "[General]\nvaros=Eger\n[Other\nx=1\n",
+                                                       QStringLiteral("Eger")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A file swollen by other programs' values costs one read at the start; the
 // first save writes the eleven values alone, so no save reads or writes
