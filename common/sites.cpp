@@ -66,10 +66,7 @@ QString refused(QString *why, const char *reason)
     return {};
 }
 
-QString hostSetting(const char *variable, const char *builtIn)
-{
-    return checkedHost(configured(variable, builtIn));
-}
+QString hostSetting(const char *variable, const char *builtIn) { return checkedHost(configured(variable, builtIn)); }
 
 } // namespace
 
@@ -169,8 +166,8 @@ QString hostSettingsProblem()
         const bool fromEnvironment = !qEnvironmentVariable(s.variable).trimmed().isEmpty();
         return QStringLiteral("%1%2 must be a host name or address with an optional port, as www.example.com:8080, "
                               "but %3")
-            .arg(QString::fromUtf8(s.variable),
-                 fromEnvironment ? QString() : QStringLiteral(" (set at build time)"), why);
+            .arg(QString::fromUtf8(s.variable), fromEnvironment ? QString() : QStringLiteral(" (set at build time)"),
+                 why);
     }
     return {};
 }

@@ -161,7 +161,7 @@ const HostCase HostCases[] = {
     {"InternationalNameWithSymbol", "a☃b_c.example", nullptr},
 };
 
-class HostSettingTest : public ::testing::TestWithParam<HostCase> {};
+class HostSettingTest : public ::testing::TestWithParam<HostCase> { };
 
 TEST_P(HostSettingTest, AcceptedInItsUsedFormOrRefusedWithAReason)
 {
