@@ -139,8 +139,12 @@ QStringList widgetLockPaths(const QString &settingsFilePath)
     QStringList paths{settings.dir().filePath(settings.completeBaseName() + QStringLiteral(".lock"))};
     const QString name = lockNameFor(settingsFilePath);
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
         paths.append(QDir(runtime).filePath(name));
+        return paths;
+    }
+    // Made only where there is no runtime folder: nothing is left in the
+    // temporary folder otherwise.
     const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("nimbora-%1").arg(::getuid()));
     if (userOwnedFolder(own))
         paths.append(QDir(own).filePath(name));

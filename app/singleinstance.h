@@ -73,8 +73,8 @@ struct StartClaim {
 };
 
 // The places the lock may live, best first: beside the settings file; in
-// the user's runtime folder ($XDG_RUNTIME_DIR); in a folder of the user's
-// own in the temporary folder. The settings folder may take no file (read
+// the user's runtime folder ($XDG_RUNTIME_DIR), or where there is none in a
+// folder of the user's own in the temporary folder. The settings folder may take no file (read
 // only, or the lock's name taken by a folder); the two others are named
 // after the settings file, so that starts with the same settings meet at
 // the same lock wherever it falls back to.

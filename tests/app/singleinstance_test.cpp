@@ -215,20 +215,30 @@ TEST(LockPlacesTest, FallBacksAreNamedAfterTheSettings)
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QString settings = runtime.filePath(QStringLiteral("config/Kordex/Nimbora2.conf"));
+    const QString otherSettings = runtime.filePath(QStringLiteral("other/Kordex/Nimbora2.conf"));
     const QStringList paths = widgetLockPaths(settings);
-    ASSERT_GE(paths.size(), 3);
+    ASSERT_EQ(paths.size(), 2);
     EXPECT_EQ(paths[0], runtime.filePath(QStringLiteral("config/Kordex/Nimbora2.lock")));
     EXPECT_EQ(QFileInfo(paths[1]).absolutePath(), runtime.path());
     EXPECT_EQ(widgetLockPaths(settings), paths);
-    const QStringList other = widgetLockPaths(runtime.filePath(QStringLiteral("other/Kordex/Nimbora2.conf")));
+    const QStringList other = widgetLockPaths(otherSettings);
+    ASSERT_EQ(other.size(), 2);
     EXPECT_NE(other[1], paths[1]);
-    EXPECT_NE(other[2], paths[2]);
 
-    // Without a runtime folder: the user's own folder in the temporary folder.
+    // Without a runtime folder: the user's own folder in the temporary
+    // folder, the lock named alike.
     qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     const QStringList without = widgetLockPaths(settings);
     ASSERT_EQ(without.size(), 2);
-    EXPECT_EQ(without[1], paths[2]);
+    EXPECT_EQ(QFileInfo(without[1]).absolutePath(),
+              QDir(QDir::tempPath()).filePath(QStringLiteral("nimbora-%1").arg(::getuid())));
+    EXPECT_EQ(QFileInfo(without[1]).fileName(), QFileInfo(paths[1]).fileName());
+    EXPECT_EQ(widgetLockPaths(settings), without);
+    EXPECT_NE(widgetLockPaths(otherSettings)[1], without[1]);
+    qputenv("TMPDIR", savedTmp);
 }
 
 } // namespace
