@@ -17,6 +17,9 @@ QString versionText()
         .arg(QString::fromUtf8(nimbora::ApplicationTitle), QStringLiteral(NIMBORA_VERSION));
 }
 
+// A host setting that is refused is not repeated (it may hold a password).
+QString shown(const QString &host) { return host.isEmpty() ? QStringLiteral("not a host: refused") : host; }
+
 QString helpText()
 {
     using namespace nimbora;
@@ -36,12 +39,13 @@ QString helpText()
                           "  NIMBORA_SERVICE_HOST       meteorological service host (now %4)\n"
                           "  NIMBORA_SERVICE_SITE_NAME  its name in the almanac notice (now %5)\n"
                           "  NIMBORA_PROGRAM_HOST       the program's home page host (now %6)\n"
+                          "  (a host, or an address with [ ] around IPv6, and an optional :port)\n"
                           "  http_proxy, no_proxy       HTTP proxy\n"
                           "  QT_QPA_PLATFORM            when unset, the X display named by DISPLAY (needed)\n"
                           "\n"
                           "Settings: $XDG_CONFIG_HOME/Kordex/Nimbora2.conf (~/.config when unset).\n")
-        .arg(QString::fromUtf8(ApplicationTitle), feedHost(), portalSiteName(), serviceHost(), serviceSiteName(),
-             programHost());
+        .arg(QString::fromUtf8(ApplicationTitle), shown(feedHost()), portalSiteName(), shown(serviceHost()),
+             serviceSiteName(), shown(programHost()));
 }
 
 } // namespace

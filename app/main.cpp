@@ -24,6 +24,12 @@ int main(int argc, char *argv[])
 {
     if (answerInformationOption(argc, argv))
         return 0;
+    // Refused before anything else: a host setting that is more than a host
+    // would send requests (and maybe a password) somewhere else.
+    if (const QString problem = hostSettingsProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "Nimbora+: %s\n", problem.toLocal8Bit().constData());
+        return 2;
+    }
     if (!preferX11Platform()) {
         std::fputs(noXDisplayMessage().constData(), stderr);
         return 1;
@@ -38,9 +44,22 @@ int main(int argc, char *argv[])
         bringToForeground,
     };
     // Declared before the application: the lock goes only after the window.
-    const StartClaim claim = claimWidget(widgetLockPath(store.filePath()), running, std::chrono::seconds(20));
+    const QStringList lockPaths = widgetLockPaths(store.filePath());
+    const Whereabouts here = Whereabouts::ofThisProcess();
+    const StartClaim claim = claimWidget(lockPaths, here, running, std::chrono::seconds(20));
+    if (claim.runningElsewhere) {
+        // Its window is out of reach from here; the user learns where it is.
+        std::fprintf(stderr, "Nimbora+: the widget already runs on %s (process %lld); not starting a second one\n",
+                     claim.runningElsewhere->describe(here).toLocal8Bit().constData(), claim.runningElsewhere->pid);
+        return 0;
+    }
     if (!claim.becomeWidget)
         return 0;
+    if (claim.lockPath.isEmpty())
+        std::fprintf(stderr,
+                     "Nimbora+: no lock file can be taken (tried %s); two starts at the same moment may both "
+                     "become widgets\n",
+                     lockPaths.join(QStringLiteral(", ")).toLocal8Bit().constData());
 
     QApplication app(argc, argv);
     // The libraries Qt opens for itself are in; libcurl's two dozen are

@@ -91,7 +91,9 @@ void setAccessibleApplicationName(const QString &name);
 void setWindowClass(QWidget *window, const QString &className);
 
 // Finds a top-level window (hidden ones too, and one level below a window
-// manager's frame) by X window class and title; 0 when none.
+// manager's frame) by X window class and title; 0 when none. Windows the
+// window manager leaves alone (override-redirect: menus, tooltips, the
+// notification-area icon) are never taken for it.
 unsigned long findTopLevelWindow(const QString &className, const QString &title);
 // Raises and activates that window when it is mapped; leaves a hidden one
 // hidden.

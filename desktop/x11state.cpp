@@ -503,14 +503,25 @@ unsigned long findTopLevelWindow(const QString &className, const QString &title)
     for (const QList<xcb_window_t> &children : tops.children)
         inner += children;
     const Level inners = lookAt(c, inner, wantedClass, false);
+    // Every window of the program carries the class, and some take the
+    // application's name as their title, the notification-area icon's
+    // among them (it is made anew whenever a notification area starts).
+    // Those are override-redirect: a window the window manager never
+    // manages, which a main window never is.
+    const auto isMainWindow = [&](xcb_window_t w) {
+        QString actual;
+        if (!windowTitle(d, w, &actual) || actual != title)
+            return false;
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(d, w, &attributes) && !attributes.override_redirect;
+    };
     // Looked at in tree order: each root child, then its own children.
-    QString actual;
     qsizetype next = 0;
     for (qsizetype i = 0; i < tops.windows.size(); ++i) {
-        if (tops.classMatches[i] && windowTitle(d, tops.windows[i], &actual) && actual == title)
+        if (tops.classMatches[i] && isMainWindow(tops.windows[i]))
             return tops.windows[i];
         for (qsizetype j = 0; j < tops.children[i].size(); ++j, ++next)
-            if (inners.classMatches[next] && windowTitle(d, inners.windows[next], &actual) && actual == title)
+            if (inners.classMatches[next] && isMainWindow(inners.windows[next]))
                 return inners.windows[next];
     }
     return 0;

@@ -11,8 +11,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+extra_env=()
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/config" "${extra_env[@]}" \
     timeout 20 "$nimbora" "$@" >"$work/out" 2>"$work/err"
 }
 # arguments | pattern the first output line must match
@@ -37,6 +38,35 @@ for c in "${cases[@]}"; do
   else echo "ok: $args"; fi
 done
 grep -q 'NIMBORA_FEED_HOST' <(run --help; cat "$work/out") || fail "--help does not name the host variables"
+
+# A host setting that is more than a host (and port) is refused before
+# anything else: status 2, one line naming the variable and not repeating
+# the value, nothing created; --help still answers.
+# variable | value
+refused=(
+  "NIMBORA_FEED_HOST|http://x.example"
+  "NIMBORA_SERVICE_HOST|user:secret@x.example"
+  "NIMBORA_PROGRAM_HOST|x.example/path"
+  "NIMBORA_FEED_HOST|x example"
+  "NIMBORA_SERVICE_HOST|2001:db8::1"
+  "NIMBORA_PROGRAM_HOST|x.example:0"
+)
+for c in "${refused[@]}"; do
+  IFS='|' read -r variable value <<<"$c"
+  extra_env=("$variable=$value")
+  run
+  status=$?
+  lines=$(grep -c . "$work/err")
+  if [ "$status" != 2 ]; then fail "$variable=$value: status $status"
+  elif [ "$lines" != 1 ] || ! grep -q "^Nimbora+: $variable " "$work/err"; then fail "$variable=$value: said: $(cat "$work/err")"
+  elif grep -qF "$value" "$work/err" || grep -q secret "$work/err"; then fail "$variable=$value: repeated the value"
+  elif [ -s "$work/out" ]; then fail "$variable=$value: wrote to standard output"
+  elif [ -n "$(ls -A "$work" | grep -v -x -e out -e err)" ]; then fail "$variable=$value: left files: $(ls -A "$work")"
+  else echo "ok: $variable=$value refused: $(cat "$work/err")"; fi
+  run --help
+  [ $? = 0 ] && ! grep -q secret "$work/out" || fail "$variable=$value: --help did not answer, or showed the value"
+done
+extra_env=()
 
 # No information option (a near miss neither): the widget tries to start,
 # finds no X display and says so in one line that names the way out.

@@ -180,6 +180,29 @@ TEST_F(XWindowTest, OtherTitlesAndClassesAreNeverFound)
         EXPECT_EQ(findTopLevelWindow(QString::fromUtf8(cls), Title), 0ul) << '"' << cls << '"';
 }
 
+// The program's windows the window manager leaves alone carry the class
+// too, and the notification-area icon's takes the title whenever a tray
+// (re)starts: none of them is the running widget, whether the widget's own
+// window exists beside it or not, shown or hidden.
+TEST_F(XWindowTest, OverrideRedirectWindowsAreNeverTakenForTheWidget)
+{
+    QWidget icon(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    icon.setWindowTitle(Title);
+    icon.setGeometry(10, 10, 24, 24);
+    icon.show();
+    ASSERT_TRUE(waitUntil([&] { return probe.viewable(icon.winId()); }));
+    EXPECT_EQ(findTopLevelWindow(Class, Title), 0ul) << "the icon's window was taken for the widget";
+
+    for (const bool hidden : {false, true}) {
+        auto w = shown(Title, QRect(300, 300, 160, 120));
+        if (hidden) {
+            w->hide();
+            ASSERT_TRUE(waitUntil([&] { return !probe.viewable(w->winId()); }));
+        }
+        EXPECT_EQ(findTopLevelWindow(Class, Title), w->winId()) << (hidden ? "hidden" : "shown");
+    }
+}
+
 // Windows of other programs, made with bare Xlib: the class must match, and
 // the title is _NET_WM_NAME when the window has one, else WM_NAME.
 TEST_F(XWindowTest, TitleComesFromNetWmNameElseWmName)
