@@ -6,14 +6,9 @@
 // one windows-1250 character per byte, so it is not held as text at all.
 #include "net/textlines.h"
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
-#include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace nimbora {
 
@@ -93,105 +88,11 @@ constexpr bool endsOrCuts(Kind kind)
     return kind == Kind::CutAfter || kind == Kind::LineEnd || kind == Kind::TextEnd;
 }
 
-// The bytes at which a walk stops (a line ends or is cut, or the text
-// ends); a Shape cutting after more than a few gives none, and its walk
-// looks at one byte at a time.
-template <typename Shape> struct StopBytes {
-    static constexpr int Most = 4;
-    static constexpr int count = [] {
-        int n = 0;
-        for (int b = 0; b < 256; ++b)
-            n += endsOrCuts(ByteKinds<Shape>[b]);
-        return n;
-    }();
-    static constexpr bool usable = count <= Most;
-    // Unused places repeat the first byte, so a search may test all four.
-    static constexpr std::array<char, Most> bytes = [] {
-        std::array<char, Most> found{};
-        int n = 0;
-        for (int b = 0; b < 256 && n < Most; ++b) {
-            if (endsOrCuts(ByteKinds<Shape>[b]))
-                found[n++] = char(b);
-        }
-        for (int i = n; i < Most; ++i)
-            found[i] = found[0];
-        return found;
-    }();
-};
-
-template <typename Shape, typename Unit> const Unit *nextStopOneByOne(const Unit *p, const Unit *end)
+// The first unit from p on where a line ends or is cut, or end.
+template <typename Shape, typename Unit> const Unit *nextStop(const Unit *p, const Unit *end)
 {
-    while (p != end && !endsOrCuts(kindOfUnit<Shape>(*p)))
-        ++p;
-    return p;
+    return std::find_if(p, end, [](Unit u) { return endsOrCuts(kindOfUnit<Shape>(u)); });
 }
-
-// Finds where lines end or are cut, in order: next(p) is the first such
-// unit from p on, or end; p never goes back between calls.
-template <typename Shape, typename Unit> class StopScan {
-public:
-    StopScan(const Unit *, const Unit *end)
-        : m_end(end)
-    {
-    }
-
-    const Unit *next(const Unit *p) const { return nextStopOneByOne<Shape>(p, m_end); }
-
-private:
-    const Unit *m_end;
-};
-
-#if defined(__SSE2__)
-// Most of a page's bytes neither end nor cut a line, and a line runs for a
-// dozen bytes or more: sixteen bytes are looked at in one step, and the
-// stops found in a step serve the calls that follow.
-template <typename Shape>
-requires StopBytes<Shape>::usable class StopScan<Shape, char> {
-public:
-    StopScan(const char *begin, const char *end)
-        : m_end(end)
-        , m_block(begin)
-        , m_blockEnd(begin)
-    {
-    }
-
-    const char *next(const char *p)
-    {
-        if (p < m_blockEnd) {
-            m_mask &= ~0u << (p - m_block);
-            if (m_mask != 0)
-                return m_block + std::countr_zero(m_mask);
-            p = m_blockEnd;
-        }
-        for (; m_end - p >= 16; p += 16) {
-            m_block = p;
-            m_blockEnd = p + 16;
-            m_mask = stopsIn(p);
-            if (m_mask != 0)
-                return p + std::countr_zero(m_mask);
-        }
-        return nextStopOneByOne<Shape>(p, m_end);
-    }
-
-private:
-    static constexpr auto Stops = StopBytes<Shape>::bytes;
-
-    unsigned stopsIn(const char *p) const
-    {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, m_stops[0]), _mm_cmpeq_epi8(v, m_stops[1])),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, m_stops[2]), _mm_cmpeq_epi8(v, m_stops[3])));
-        return unsigned(_mm_movemask_epi8(hit));
-    }
-
-    const char *m_end;
-    const char *m_block; // the sixteen bytes last looked at in one step
-    const char *m_blockEnd;
-    unsigned m_mask = 0; // their stops not handed out yet
-    const __m128i m_stops[4] = {_mm_set1_epi8(Stops[0]), _mm_set1_epi8(Stops[1]), _mm_set1_epi8(Stops[2]),
-                                _mm_set1_epi8(Stops[3])};
-};
-#endif
 
 // Whether anything between start and stop (no stop among them) is kept.
 template <typename Shape, typename Unit> bool keepsAny(const Unit *start, const Unit *stop)
@@ -218,7 +119,6 @@ template <typename Shape, typename Unit> qsizetype keptCount(const Unit *start, 
 template <typename Shape, typename Unit, typename Take, typename Skip>
 void forEachLine(const Unit *p, const Unit *end, Take take, Skip skip)
 {
-    StopScan<Shape, Unit> stops(p, end);
     bool afterCut = false; // p follows a cut in the same line of the text
     while (true) {
         if (const Unit *next = skip(p); next != p) {
@@ -227,7 +127,7 @@ void forEachLine(const Unit *p, const Unit *end, Take take, Skip skip)
         }
         if (p == end || kindOfUnit<Shape>(*p) == Kind::TextEnd)
             return;
-        const Unit *stop = stops.next(p);
+        const Unit *stop = nextStop<Shape>(p, end);
         if (stop != end && kindOfUnit<Shape>(*stop) == Kind::CutAfter) {
             take(p, stop + 1);
             p = stop + 1;
