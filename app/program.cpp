@@ -44,6 +44,11 @@ public:
         , m_forget(std::move(forget))
     {
         dialog->installEventFilter(this);
+        // What the dialog held lies in small blocks among those that stay,
+        // and the heap gives back only its top by itself: the free pages
+        // between go back to the system once the dialog is gone (a widget
+        // tells of its end before its controls go).
+        connect(dialog, &QObject::destroyed, [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
     }
 
 protected:
