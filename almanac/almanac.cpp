@@ -116,10 +116,8 @@ public:
     }
 
     const QString &phase() const { return m_phase; }
-    QChar first() const { return m_plain.front(); }
 
-    // A QString or a line not made yet (shapedlines::LineView).
-    template <typename Line> bool isCell(const Line &line) const
+    bool isCell(const QString &line) const
     {
         // Most lines fail on their first character.
         return line.startsWith(QStringView(m_plain).first(1))

@@ -9,7 +9,6 @@
 #include "desktop/fonts.h"
 #include "desktop/platform.h"
 #include "desktop/windowing.h"
-#include "net/curllibrary.h"
 #include "net/curltransport.h"
 #include "net/debugrun.h"
 #include "settings/settingsstore.h"
@@ -62,11 +61,6 @@ int main(int argc, char *argv[])
                      lockPaths.join(QStringLiteral(", ")).toLocal8Bit().constData());
 
     QApplication app(argc, argv);
-    // The libraries Qt opens for itself are in; libcurl's two dozen are
-    // opened beside the building of the windows, not before it, and after
-    // the threads the toolkit starts along the way (see there).
-    Program::startToolkitThreads();
-    loadCurlAhead();
     app.setQuitOnLastWindowClosed(false);
     setCommandLine(app.arguments());
     initLocaleFormats();

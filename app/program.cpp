@@ -7,9 +7,9 @@
 #include "splash/tsplashscreen.h"
 #include "widget/form1.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QThreadPool>
+#include <QWidget>
 #include <QTimer>
 
 #include <malloc.h>
@@ -25,21 +25,8 @@ namespace {
 // How long the splash waits at most for the start sequence.
 constexpr int StartShowBoundMs = 3000;
 
-} // namespace
-
-Program::Program(const Services &services)
-    : m_services(services)
-    , m_splash(std::make_unique<TSplashScreen>())
+void keepPictureWorker()
 {
-    startToolkitThreads();
-}
-
-void Program::startToolkitThreads()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
     QThreadPool *pool = QThreadPool::globalInstance();
     // Qt's raster painter hands the drawing of a tall picture (ours are 120
     // lines high) to the global thread pool, whose idle workers would end
@@ -50,14 +37,50 @@ void Program::startToolkitThreads()
     // second worker gains nothing on a picture this small, yet keeps a
     // stack and a heap arena of its own all day.
     pool->setMaxThreadCount(1);
-    // Its worker for the pictures of the start, and the accessibility
-    // bridge's thread for the session bus, which the first control brings
-    // up: both now, before libcurl's libraries are loaded beside the
-    // start. No thread can begin while another thread is loading
-    // libraries (the loader holds its lock throughout, 10 ms and more when
-    // they come from the disk), so either would stall the start there.
-    pool->start([] {});
-    QAccessible::isActive();
+}
+
+// Destroys a dialog once the program has closed or hidden it: a widget that
+// runs all day seldom opens its dialogs, and a closed one would otherwise
+// keep its controls, pictures and the catalogue's 3,208 entries. Deferred,
+// so that the handler that closed it can finish.
+class DestroyWhenClosed final : public QObject {
+public:
+    DestroyWhenClosed(QWidget *dialog, std::function<void()> forget)
+        : QObject(dialog)
+        , m_forget(std::move(forget))
+    {
+        dialog->installEventFilter(this);
+        // What the dialog held lies in small blocks among those that stay,
+        // and the heap gives back only its top by itself: the free pages
+        // between go back to the system once the dialog is gone (a widget
+        // tells of its end before its controls go).
+        connect(dialog, &QObject::destroyed, [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A spontaneous hide is the window system's (a minimised window),
+        // not a closing.
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            watched->removeEventFilter(this);
+            m_forget();
+            watched->deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_forget;
+};
+
+} // namespace
+
+Program::Program(const Services &services)
+    : m_services(services)
+    , m_splash(std::make_unique<TSplashScreen>())
+{
+    keepPictureWorker();
 }
 
 void Program::createForm()
@@ -69,27 +92,31 @@ void Program::createForm()
 }
 
 // Neither dialog changes anything before it opens (each reads the program's
-// state when it opens), so building one late is not seen from outside; the
-// built one keeps its controls' state between openings as before.
+// state when it opens), so building one at each opening is not seen from
+// outside.
 TOptions &Program::options()
 {
-    if (!m_options)
-        m_options = std::make_unique<TOptions>(*m_form);
+    if (!m_options) {
+        m_options = new TOptions(*m_form);
+        new DestroyWhenClosed(m_options, [this] { m_options = nullptr; });
+    }
     return *m_options;
 }
 
 Tvarosok &Program::places()
 {
-    if (!m_places)
-        m_places = std::make_unique<Tvarosok>(*m_form);
+    if (!m_places) {
+        m_places = new Tvarosok(*m_form);
+        new DestroyWhenClosed(m_places, [this] { m_places = nullptr; });
+    }
     return *m_places;
 }
 
 Program::~Program()
 {
     // The dialogs talk to the window; they go first.
-    m_places.reset();
-    m_options.reset();
+    delete m_places;
+    delete m_options;
     m_form.reset();
 }
 
@@ -128,7 +155,7 @@ private:
 void Program::start()
 {
     m_splash->show();
-    m_splash->paintAtOnce(); // the event loop does not run until the start has ended
+    m_splash->paintAtOnce(); // building the window comes first, before the event loop runs
     createForm();
     m_form->setQuitHandler([this] { m_services.transport.abandon(); });
     new AfterFirstFrame(m_form.get(), [this] {

@@ -2,9 +2,11 @@
 // The composition root: the about screen and the main window, created in
 // that order (the main window once the about screen shows, as the start
 // sequence's splash) and wired together, and the two dialogs, each built
-// when it is first opened (a widget that runs all day seldom opens them)
-// and kept from then on. The program entry and the tests of the whole
-// widget build it the same way.
+// when it is opened and destroyed once closed (a widget that runs all day
+// seldom opens them). The program entry and the tests of the whole widget
+// build it the same way.
+#include <QPointer>
+
 #include <memory>
 
 namespace nimbora {
@@ -33,11 +35,6 @@ public:
 
     ~Program();
 
-    // Threads the toolkit starts in the course of the start anyway, started
-    // at once; see the definition. Once per process: the program entry calls
-    // it early, the constructor for every other composition.
-    static void startToolkitThreads();
-
     // Shows and paints the about screen as the splash, creates the main
     // window and starts the start sequence; when it ends (or after a few
     // seconds at most) the splash goes and the widget shows.
@@ -46,7 +43,8 @@ public:
     TSplashScreen &splash() { return *m_splash; }
     // The main window exists from start() on.
     TForm1 &form() { return *m_form; }
-    // Each builds its dialog if it is not built yet.
+    // Each builds its dialog if it is not built yet; a dialog closed is
+    // destroyed soon after, and the next call builds a new one.
     TOptions &options();
     Tvarosok &places();
 
@@ -56,8 +54,9 @@ private:
     Services m_services;
     std::unique_ptr<TSplashScreen> m_splash;
     std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<TOptions> m_options;
-    std::unique_ptr<Tvarosok> m_places;
+    // Owned; null while closed.
+    QPointer<TOptions> m_options;
+    QPointer<Tvarosok> m_places;
 };
 
 } // namespace nimbora

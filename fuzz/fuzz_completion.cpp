@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(fuzz::bytesOf(data, size));
     // The first line is what was typed; the rest, if any, a list of its own.
     const QStringList parts = text.split(QLatin1Char('\n'));
-    check(settlementCatalogue(), parts.at(0));
+    static const QStringList catalogue = settlementCatalogue();
+    check(catalogue, parts.at(0));
     if (parts.size() > 1)
         check(parts.mid(1), parts.at(0));
     return 0;

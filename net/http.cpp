@@ -1,7 +1,7 @@
 #include "net/http.h"
 #include "net/httptesting.h"
 
-#include "net/curllibrary.h"
+#include "net/curlglobal.h"
 
 #include <curl/curl.h>
 
@@ -123,43 +123,41 @@ int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 // One request on a handle of its own, closed before returning.
 void perform(const QString &address, const char *agent, Transfer &transfer)
 {
-    const CurlLibrary *library = curlLibrary();
-    CURL *curl = library ? library->easyInit() : nullptr;
+    CURL *curl = curlGlobalReady() ? curl_easy_init() : nullptr;
     if (!curl)
         return;
-    const auto setopt = library->easySetopt;
     const QByteArray url = requestUrlFor(address);
-    setopt(curl, CURLOPT_URL, url.constData());
-    setopt(curl, CURLOPT_USERAGENT, agent);
-    setopt(curl, CURLOPT_HTTPGET, 1L);
-    setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    setopt(curl, CURLOPT_BUFFERSIZE, ReadChunkBytes);
-    setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs.load()));
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, ReadChunkBytes);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs.load()));
     // A server that sends a byte now and then never stalls; this bounds the
     // whole request however the bytes are spaced.
-    setopt(curl, CURLOPT_TIMEOUT_MS, long(requestTimeoutMs.load()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(requestTimeoutMs.load()));
     // Only plain HTTP, also where a redirect would lead: an address such as
     // "file:///..." must not read local files or speak other protocols.
-    if (setopt(curl, CURLOPT_PROTOCOLS_STR, "http") != CURLE_OK
-        || setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK) {
-        library->easyCleanup(curl);
+    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http") != CURLE_OK
+        || curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK) {
+        curl_easy_cleanup(curl);
         return;
     }
-    setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    setopt(curl, CURLOPT_PREREQFUNCTION, onConnected);
-    setopt(curl, CURLOPT_PREREQDATA, &transfer);
-    setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     // Whatever the outcome, the transfer holds what arrived; the caller
     // decides what counts.
-    library->easyPerform(curl);
-    library->easyCleanup(curl);
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
 }
 
 // Worked out once: the address is walked twice per request, a byte at a time.

@@ -6,14 +6,9 @@
 // one windows-1250 character per byte, so it is not held as text at all.
 #include "net/textlines.h"
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
-#include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace nimbora {
 
@@ -93,105 +88,11 @@ constexpr bool endsOrCuts(Kind kind)
     return kind == Kind::CutAfter || kind == Kind::LineEnd || kind == Kind::TextEnd;
 }
 
-// The bytes at which a walk stops (a line ends or is cut, or the text
-// ends); a Shape cutting after more than a few gives none, and its walk
-// looks at one byte at a time.
-template <typename Shape> struct StopBytes {
-    static constexpr int Most = 4;
-    static constexpr int count = [] {
-        int n = 0;
-        for (int b = 0; b < 256; ++b)
-            n += endsOrCuts(ByteKinds<Shape>[b]);
-        return n;
-    }();
-    static constexpr bool usable = count <= Most;
-    // Unused places repeat the first byte, so a search may test all four.
-    static constexpr std::array<char, Most> bytes = [] {
-        std::array<char, Most> found{};
-        int n = 0;
-        for (int b = 0; b < 256 && n < Most; ++b) {
-            if (endsOrCuts(ByteKinds<Shape>[b]))
-                found[n++] = char(b);
-        }
-        for (int i = n; i < Most; ++i)
-            found[i] = found[0];
-        return found;
-    }();
-};
-
-template <typename Shape, typename Unit> const Unit *nextStopOneByOne(const Unit *p, const Unit *end)
+// The first unit from p on where a line ends or is cut, or end.
+template <typename Shape, typename Unit> const Unit *nextStop(const Unit *p, const Unit *end)
 {
-    while (p != end && !endsOrCuts(kindOfUnit<Shape>(*p)))
-        ++p;
-    return p;
+    return std::find_if(p, end, [](Unit u) { return endsOrCuts(kindOfUnit<Shape>(u)); });
 }
-
-// Finds where lines end or are cut, in order: next(p) is the first such
-// unit from p on, or end; p never goes back between calls.
-template <typename Shape, typename Unit> class StopScan {
-public:
-    StopScan(const Unit *, const Unit *end)
-        : m_end(end)
-    {
-    }
-
-    const Unit *next(const Unit *p) const { return nextStopOneByOne<Shape>(p, m_end); }
-
-private:
-    const Unit *m_end;
-};
-
-#if defined(__SSE2__)
-// Most of a page's bytes neither end nor cut a line, and a line runs for a
-// dozen bytes or more: sixteen bytes are looked at in one step, and the
-// stops found in a step serve the calls that follow.
-template <typename Shape>
-requires StopBytes<Shape>::usable class StopScan<Shape, char> {
-public:
-    StopScan(const char *begin, const char *end)
-        : m_end(end)
-        , m_block(begin)
-        , m_blockEnd(begin)
-    {
-    }
-
-    const char *next(const char *p)
-    {
-        if (p < m_blockEnd) {
-            m_mask &= ~0u << (p - m_block);
-            if (m_mask != 0)
-                return m_block + std::countr_zero(m_mask);
-            p = m_blockEnd;
-        }
-        for (; m_end - p >= 16; p += 16) {
-            m_block = p;
-            m_blockEnd = p + 16;
-            m_mask = stopsIn(p);
-            if (m_mask != 0)
-                return p + std::countr_zero(m_mask);
-        }
-        return nextStopOneByOne<Shape>(p, m_end);
-    }
-
-private:
-    static constexpr auto Stops = StopBytes<Shape>::bytes;
-
-    unsigned stopsIn(const char *p) const
-    {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, m_stops[0]), _mm_cmpeq_epi8(v, m_stops[1])),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, m_stops[2]), _mm_cmpeq_epi8(v, m_stops[3])));
-        return unsigned(_mm_movemask_epi8(hit));
-    }
-
-    const char *m_end;
-    const char *m_block; // the sixteen bytes last looked at in one step
-    const char *m_blockEnd;
-    unsigned m_mask = 0; // their stops not handed out yet
-    const __m128i m_stops[4] = {_mm_set1_epi8(Stops[0]), _mm_set1_epi8(Stops[1]), _mm_set1_epi8(Stops[2]),
-                                _mm_set1_epi8(Stops[3])};
-};
-#endif
 
 // Whether anything between start and stop (no stop among them) is kept.
 template <typename Shape, typename Unit> bool keepsAny(const Unit *start, const Unit *stop)
@@ -212,22 +113,12 @@ template <typename Shape, typename Unit> qsizetype keptCount(const Unit *start, 
 }
 
 // Calls take(start, stop) for each line in order: its units run from start
-// to stop. Before each line, skip(p) may move on from p, the line's start,
-// to a later line's start, or to the end of the text: the lines between
-// are not taken.
-template <typename Shape, typename Unit, typename Take, typename Skip>
-void forEachLine(const Unit *p, const Unit *end, Take take, Skip skip)
+// to stop.
+template <typename Shape, typename Unit, typename Take> void forEachLine(const Unit *p, const Unit *end, Take take)
 {
-    StopScan<Shape, Unit> stops(p, end);
     bool afterCut = false; // p follows a cut in the same line of the text
-    while (true) {
-        if (const Unit *next = skip(p); next != p) {
-            p = next;
-            afterCut = false;
-        }
-        if (p == end || kindOfUnit<Shape>(*p) == Kind::TextEnd)
-            return;
-        const Unit *stop = stops.next(p);
+    while (p != end && kindOfUnit<Shape>(*p) != Kind::TextEnd) {
+        const Unit *stop = nextStop<Shape>(p, end);
         if (stop != end && kindOfUnit<Shape>(*stop) == Kind::CutAfter) {
             take(p, stop + 1);
             p = stop + 1;
@@ -246,80 +137,6 @@ void forEachLine(const Unit *p, const Unit *end, Take take, Skip skip)
             ++p;
     }
 }
-
-template <typename Shape, typename Unit, typename Take> void forEachLine(const Unit *p, const Unit *end, Take take)
-{
-    forEachLine<Shape>(p, end, take, [](const Unit *start) { return start; });
-}
-
-// Moves on to the next line whose first kept character is a given one.
-// Only bytes are searched, and only for a character a single byte stands
-// for; otherwise, and in decoded text, no line is skipped.
-template <typename Shape, typename Unit> class LineSeek {
-public:
-    LineSeek(const Unit *, const Unit *) { }
-    const Unit *next(const Unit *p, char16_t) const { return p; }
-};
-
-template <typename Shape> class LineSeek<Shape, char> {
-public:
-    LineSeek(const char *begin, const char *end)
-        : m_textEnd(static_cast<const char *>(std::memchr(begin, 0, size_t(end - begin))))
-    {
-        if (!m_textEnd)
-            m_textEnd = end;
-    }
-
-    // p is a line's start: the first line's start from there on whose
-    // first kept character is first, or the end of the text; p itself for
-    // first 0 (any line).
-    const char *next(const char *p, char16_t first)
-    {
-        if (first == 0)
-            return p;
-        const int byte = byteFor(first);
-        if (byte < 0)
-            return p;
-        for (const char *q = p; q != m_textEnd; ++q) {
-            q = static_cast<const char *>(std::memchr(q, byte, size_t(m_textEnd - q)));
-            if (!q)
-                break;
-            // Only dropped units may stand between q and its line's start.
-            const char *start = q;
-            while (start != p && kindOfUnit<Shape>(start[-1]) == Kind::Dropped)
-                --start;
-            if (start == p || kindOfUnit<Shape>(start[-1]) == Kind::CutAfter
-                || kindOfUnit<Shape>(start[-1]) == Kind::LineEnd)
-                return start;
-        }
-        return m_textEnd;
-    }
-
-private:
-    // The one byte that reads as c, or -1 for none or several.
-    int byteFor(char16_t c)
-    {
-        if (c != m_char) {
-            m_char = c;
-            m_byte = -1;
-            for (int b = 0; b < 256; ++b) {
-                const Kind kind = ByteKinds<Shape>[b];
-                if ((kind == Kind::Kept || kind == Kind::CutAfter) && Shape::map(ansiChar(char(b))) == c) {
-                    if (m_byte >= 0) {
-                        m_byte = -1;
-                        break;
-                    }
-                    m_byte = b;
-                }
-            }
-        }
-        return m_byte;
-    }
-
-    const char *m_textEnd;
-    char16_t m_char = 0;
-    int m_byte = -1;
-};
 
 template <typename Shape, typename Unit> QString makeLine(const Unit *start, const Unit *stop, LineMaker &maker)
 {
@@ -355,58 +172,6 @@ template <typename Shape, typename Unit> void readLines(const Unit *begin, const
                        [&](const Unit *start, const Unit *stop) { *next++ = makeLine<Shape>(start, stop, maker); });
 }
 
-// A line not made yet: what it would hold, compared without making it.
-template <typename Shape, typename Unit> class LineView {
-public:
-    LineView(const Unit *start, const Unit *stop)
-        : m_start(start)
-        , m_stop(stop)
-    {
-    }
-
-    bool startsWith(QStringView prefix) const { return matchPrefix(prefix) != nullptr; }
-
-    bool equals(QStringView text) const
-    {
-        const Unit *rest = matchPrefix(text);
-        return rest && !keepsAny<Shape>(rest, m_stop);
-    }
-
-private:
-    // Where the line goes on after prefix, or null when it does not start
-    // with it.
-    const Unit *matchPrefix(QStringView prefix) const
-    {
-        const Unit *p = m_start;
-        for (const QChar wanted : prefix) {
-            while (p != m_stop && kindOfUnit<Shape>(*p) == Kind::Dropped)
-                ++p;
-            if (p == m_stop || Shape::map(charOf(*p)) != wanted.unicode())
-                return nullptr;
-            ++p;
-        }
-        return p;
-    }
-
-    const Unit *m_start;
-    const Unit *m_stop;
-};
-
-template <typename Shape, typename Unit, typename Keep, typename FirstWanted>
-void readLinesWhere(const Unit *begin, const Unit *end, LineList &lines, Keep keep, FirstWanted firstWanted)
-{
-    lines.clear();
-    LineMaker maker;
-    LineSeek<Shape, Unit> seek(begin, end);
-    forEachLine<Shape>(
-        begin, end,
-        [&](const Unit *start, const Unit *stop) {
-            if (keep(LineView<Shape, Unit>(start, stop)))
-                lines.append(makeLine<Shape>(start, stop, maker));
-        },
-        [&](const Unit *p) { return seek.next(p, firstWanted()); });
-}
-
 } // namespace shapedlines
 
 template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, LineList &lines)
@@ -416,23 +181,6 @@ template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, Line
         shapedlines::readLines<Shape>(text.constData(), text.constData() + text.size(), lines);
     } else {
         shapedlines::readLines<Shape>(body.constData(), body.constData() + body.size(), lines);
-    }
-}
-
-// The lines shapedLinesFromBytes gives, only those for which keep(line)
-// holds; keep sees the lines once each, in order, as LineViews (their
-// startsWith and equals tell of the line as it would be made). Before each
-// line firstWanted() gives the first kept character of any line keep could
-// want next, or 0 when that may be anything: lines that start otherwise
-// need not be shown to keep, which must turn them down and stay as it was.
-template <typename Shape, typename Keep, typename FirstWanted>
-void shapedLinesFromBytesWhere(const QByteArray &body, LineList &lines, Keep keep, FirstWanted firstWanted)
-{
-    if (hasByteOrderMark(body)) {
-        const QString text = decodeBody(body);
-        shapedlines::readLinesWhere<Shape>(text.constData(), text.constData() + text.size(), lines, keep, firstWanted);
-    } else {
-        shapedlines::readLinesWhere<Shape>(body.constData(), body.constData() + body.size(), lines, keep, firstWanted);
     }
 }
 

@@ -155,7 +155,7 @@ void TOptions::FormClose() { m_shell.setMainEnabled(true); }
 void TOptions::closeEvent(QCloseEvent *event)
 {
     guarded([this] { FormClose(); });
-    event->accept(); // hidden and kept for the next opening
+    event->accept(); // hidden; the program then destroys it
 }
 
 void TOptions::keyPressEvent(QKeyEvent *event)

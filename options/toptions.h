@@ -1,8 +1,8 @@
 #pragma once
 // The options dialog: the main window's idle opacity on a slider, previewed
-// at once, and the icon theme. Created when first opened and kept for the
-// rest of the run; opening shows it and disables the main window, OK and
-// closing enable it again (no modal loop).
+// at once, and the icon theme. The program builds it for each opening and
+// destroys it once closed; opening shows it and disables the main window,
+// OK and closing enable it again (no modal loop).
 #include <QString>
 #include <QWidget>
 

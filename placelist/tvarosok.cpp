@@ -233,7 +233,7 @@ void Tvarosok::FormClose() { m_shell.setMainEnabled(true); }
 void Tvarosok::closeEvent(QCloseEvent *event)
 {
     guarded([this] { FormClose(); });
-    event->accept(); // hidden and kept for the next opening
+    event->accept(); // hidden; the program then destroys it
 }
 
 void Tvarosok::keyPressEvent(QKeyEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 // The place list dialog: the settlement list with completion, OK, and the
 // four favourite slots as numbered tiles with their names, each tile with
-// the favourites menu. Created when first opened and kept for the rest of
-// the run; opening shows it and disables the main window, OK and closing
-// enable it again (no modal loop).
+// the favourites menu. The program builds it for each opening and destroys
+// it once closed; opening shows it and disables the main window, OK and
+// closing enable it again (no modal loop).
 #include <QList>
 #include <QPixmap>
 #include <QWidget>

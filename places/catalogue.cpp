@@ -23,11 +23,7 @@ QStringList loadCatalogue()
 
 } // namespace
 
-const QStringList &settlementCatalogue()
-{
-    static const QStringList catalogue = loadCatalogue();
-    return catalogue;
-}
+QStringList settlementCatalogue() { return loadCatalogue(); }
 
 int firstEntryStartingWith(const QStringList &entries, const QString &prefix)
 {

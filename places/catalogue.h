@@ -6,10 +6,11 @@
 
 namespace nimbora {
 
-// The 3,208 names, loaded once from the compiled-in data file. The order is
-// part of the data: completion takes the first entry that fits, and an empty
-// place preselects entry 0. Never sort it.
-const QStringList &settlementCatalogue();
+// The 3,208 names, loaded from the compiled-in data file at each call and
+// held only as long as the caller keeps them (the place list, while it is
+// open). The order is part of the data: completion takes the first entry
+// that fits, and an empty place preselects entry 0. Never sort it.
+QStringList settlementCatalogue();
 
 // Index of the first entry that begins with prefix, letter case ignored
 // (Hungarian accented capitals included); -1 when none does. An empty prefix

@@ -4,6 +4,7 @@ provides the display (Xvfb + openbox + trayer) and the sample data server
 (http_proxy). Prints each figure as widget, baseline and their ratio,
 medians over the runs."""
 import glob
+import re
 import os
 import shutil
 import statistics
@@ -18,6 +19,8 @@ BARE = [os.path.join(build, "bench/lean/bench_lean_bare")]
 CURLTICK = os.path.join(build, "bench/lean/bench_lean_curltick")
 QTCURLTICK = os.path.join(build, "bench/lean/bench_lean_qtcurltick")
 WINDOWTICK = os.path.join(build, "bench/lean/bench_lean_windowtick")
+FIRSTDAMAGE = os.path.join(build, "bench/lean/bench_lean_firstdamage")
+WIDGET_TITLE, BARE_TITLE = "Nimbora+", "Bare Qt"
 
 # Start-up and idle timeline of one long run, seconds after exec. The
 # widget's refresh timer runs from its construction, so its ticks fall
@@ -35,11 +38,12 @@ TICK_BEFORE, TICK_AFTER = 10, 15
 WAKE_FROM, WAKE_TO = 78, 108
 
 
-def launch(cmd, home, mark=None):
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-    if mark:
-        env["NIMBORA_MARK_FIRST_PAINT"] = mark
-    return subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+def launch(cmd, home):
+    return subprocess.Popen(cmd, env=home_env(home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def home_env(home):
+    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
 
 
 def stop(proc):
@@ -51,20 +55,15 @@ def stop(proc):
         proc.wait()
 
 
-def first_paint_ms(cmd, mark):
+def first_paint_ms(cmd, title):
+    """Exec to the first damage of the window titled `title`, as the X
+    server reports it (bench_lean_firstdamage starts and ends the program)."""
     with tempfile.TemporaryDirectory() as home:
-        started = time.monotonic_ns()
-        proc = launch(cmd, home, mark)
-        try:
-            deadline = time.monotonic() + 30
-            for line in proc.stderr:
-                if line.startswith("first-paint "):
-                    return (int(line.split()[1]) - started) / 1e6
-                if time.monotonic() > deadline:
-                    break
-            raise RuntimeError(f"{cmd[0]}: no first paint")
-        finally:
-            stop(proc)
+        res = subprocess.run([FIRSTDAMAGE, title] + cmd, env=home_env(home), capture_output=True, text=True,
+                             timeout=60)
+        if res.returncode != 0 or not res.stdout.startswith("first-damage "):
+            raise RuntimeError(f"{cmd[0]}: no first paint ({res.stderr.strip()})")
+        return float(res.stdout.split()[1])
 
 
 def proc_kb(pid, table, field):
@@ -209,6 +208,102 @@ def wake_up_count(procs, t0, out):
         out[k]["ended"] = len(ended[k])
 
 
+# The dialogs: opened from the widget's menu with a real right-click and the
+# item's key, closed with Escape, as a user would; each measured open and
+# after it closed, twice over, all before the first tick. Then the 30 s
+# between two ticks, for wake-ups that a used dialog may leave behind.
+DIALOGS = [("place list", "v", "Nimbora+ Városlista"), ("options", "b", "Beállítások")]
+DIALOG_ROUNDS = 2
+DIALOG_SETTLE = 2.0
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
+
+
+def shown_window(title):
+    """The program's shown window with exactly this title, or None."""
+    for w in xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$"):
+        wm_class = subprocess.run(["xprop", "-id", w, "WM_CLASS"], capture_output=True, text=True).stdout
+        if '"TForm1"' in wm_class:
+            return w
+    return None
+
+
+def wait_for(what, condition, seconds=15):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise RuntimeError(f"{what}: not within {seconds} s")
+
+
+def open_dialog(widget, key, title):
+    geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", widget))
+    x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+    y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
+    xdotool("mousemove", str(x), str(y), "click", "3")
+    wait_for("the widget's menu", popup_open, 5)
+    xdotool("key", key)
+    return wait_for(f"the {title} dialog", lambda: shown_window(title))
+
+
+def popup_open():
+    for w in xdotool("search", "--onlyvisible", "--class", "^TForm1$"):
+        info = subprocess.run(["xwininfo", "-id", w], capture_output=True, text=True).stdout
+        if "Override Redirect State: yes" in info and "Map State: IsViewable" in info:
+            children = subprocess.run(["xwininfo", "-children", "-id", w], capture_output=True, text=True).stdout
+            if "(the root window)" in children.split("Parent window id:")[1].splitlines()[0]:
+                return True
+    return False
+
+
+def close_dialog(dialog, title):
+    xdotool("windowactivate", "--sync", dialog)
+    xdotool("key", "Escape")
+    wait_for(f"the {title} dialog to close", lambda: shown_window(title) is None)
+
+
+def dialog_run():
+    """Private_Dirty and RSS of the widget before its dialogs, with each
+    open and after each closed, against the bare window at the same moments;
+    then wake-ups between two ticks."""
+    with tempfile.TemporaryDirectory() as home_w, tempfile.TemporaryDirectory() as home_b:
+        t0 = time.monotonic()
+        procs = {"widget": launch(WIDGET, home_w), "bare": launch(BARE, home_b)}
+        try:
+            samples = []
+
+            def sample(moment):
+                samples.append((moment, {k: (smaps_kb(p.pid, "Private_Dirty"), status_kb(p.pid, "VmRSS"))
+                                         for k, p in procs.items()}))
+                print(f"{moment}: {samples[-1][1]}", file=sys.stderr)
+
+            sleep_until(t0, MEMORY_AT)
+            widget = wait_for("the widget's window", lambda: shown_window(WIDGET_TITLE))
+            sample("before the dialogs")
+            for n in range(1, DIALOG_ROUNDS + 1):
+                for name, key, title in DIALOGS:
+                    dialog = open_dialog(widget, key, title)
+                    time.sleep(DIALOG_SETTLE)
+                    sample(f"{name} open ({n})")
+                    close_dialog(dialog, title)
+                    time.sleep(DIALOG_SETTLE)
+                    sample(f"{name} closed ({n})")
+            if time.monotonic() > t0 + 60 - TICK_BEFORE:
+                raise RuntimeError("the dialogs took until the first tick")
+            out = {"samples": samples, "widget": {}, "bare": {}}
+            wake_up_count(procs, t0, out)
+            sleep_until(t0, WAKE_TO)
+            sample("after the first tick")
+            return out
+        finally:
+            for p in procs.values():
+                stop(p)
+
+
 def curltick_cmd(ticks, pause_s=0):
     feed = "http://www.idojaras.example.com/rss/localweather.php?varos=Budapest%20I.%20ker"
     month = time.localtime().tm_mon
@@ -300,12 +395,53 @@ def curl_tick_ms():
     return float(res.stdout)
 
 
+def dialog_rows(runs_out):
+    """Per moment: Private_Dirty and RSS of the widget against the bare
+    window, and the widget's Private_Dirty against its own before the
+    dialogs opened; medians of the runs."""
+    rows = []
+    moments = [m for m, _ in runs_out[0]["samples"]]
+    before = statistics.median(r["samples"][0][1]["widget"][0] for r in runs_out)
+    for i, moment in enumerate(moments):
+        dirty_w = statistics.median(r["samples"][i][1]["widget"][0] for r in runs_out)
+        dirty_b = statistics.median(r["samples"][i][1]["bare"][0] for r in runs_out)
+        rss_w = statistics.median(r["samples"][i][1]["widget"][1] for r in runs_out)
+        rss_b = statistics.median(r["samples"][i][1]["bare"][1] for r in runs_out)
+        rows.append((f"Private_Dirty, {moment} (widget against its own before the dialogs: "
+                     f"{100 * (dirty_w - before) / before:+.1f} %)", f"{dirty_w / 1024:.2f} MB",
+                     f"{dirty_b / 1024:.2f} MB", f"{dirty_w / dirty_b:.2f}x"))
+        rows.append((f"RSS, {moment}", f"{rss_w / 1024:.1f} MB", f"{rss_b / 1024:.1f} MB", f"{rss_w / rss_b:.2f}x"))
+    def wake(k):
+        return (f"{statistics.median(r[k]['wakeups'] for r in runs_out):.0f} "
+                f"({statistics.median(r[k]['born'] for r in runs_out):.0f}/"
+                f"{statistics.median(r[k]['ended'] for r in runs_out):.0f})")
+
+    rows.append(("wake-ups in 30 s between two ticks after the dialogs (threads born/ended)", wake("widget"),
+                 wake("bare"), "-"))
+    return rows
+
+
+def print_table(rows, title):
+    print(title)
+    print("| figure | widget | bare Qt | ratio |")
+    print("|---|---|---|---|")
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+
+
 def main():
+    dialogs = []
+    for i in range(runs):
+        dialogs.append(dialog_run())
+        print(f"dialog run {i + 1}: {dialogs[-1]}", file=sys.stderr)
+    if os.environ.get("NIMBORA_BENCH_ONLY") == "dialogs":
+        print_table(dialog_rows(dialogs), f"Medians of {runs} runs, the dialogs opened and closed:")
+        return
     paint = {"widget": [], "bare": []}
     for i in range(paint_runs):
         # alternating, so that a disturbance of the machine hits both
-        paint["widget"].append(first_paint_ms(WIDGET, "TForm1"))
-        paint["bare"].append(first_paint_ms(BARE, "BareWindow"))
+        paint["widget"].append(first_paint_ms(WIDGET, WIDGET_TITLE))
+        paint["bare"].append(first_paint_ms(BARE, BARE_TITLE))
         print(f"first paint run {i + 1}: widget {paint['widget'][-1]:.0f} ms, bare {paint['bare'][-1]:.0f} ms",
               file=sys.stderr)
     longs = []
@@ -348,7 +484,7 @@ def main():
          f"{med('widget', 'dirty_later') / med('bare', 'dirty_later'):.2f}x"),
         ("RSS 20 s after start", f"{med('widget', 'rss') / 1024:.1f} MB",
          f"{med('bare', 'rss') / 1024:.1f} MB", f"{med('widget', 'rss') / med('bare', 'rss'):.2f}x"),
-        ("exec to first paint of the main window", f"{statistics.median(paint['widget']):.0f} ms",
+        ("exec to first paint of the main window (first DAMAGE seen by the X server)", f"{statistics.median(paint['widget']):.0f} ms",
          f"{statistics.median(paint['bare']):.0f} ms",
          f"{statistics.median(paint['widget']) / statistics.median(paint['bare']):.2f}x"),
         ("wake-ups in 30 s between two ticks (threads born/ended)",
@@ -380,11 +516,8 @@ def main():
             ]
     else:
         print("valgrind not found: no instruction counts", file=sys.stderr)
-    print(f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
-    print("| figure | widget | bare Qt | ratio |")
-    print("|---|---|---|---|")
-    for r in rows:
-        print("| " + " | ".join(r) + " |")
+    rows += dialog_rows(dialogs)
+    print_table(rows, f"Medians of {runs} side-by-side runs ({paint_runs} alternating start-ups for first paint):")
 
 
 main()

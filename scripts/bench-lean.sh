@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
 paint_runs=${2:-7}
-bash scripts/build.sh nimbora nimbora-fakeweb bench_lean_bare bench_lean_curltick bench_lean_qtcurltick bench_lean_windowtick >/dev/null
+bash scripts/build.sh nimbora nimbora-fakeweb bench_lean_bare bench_lean_curltick bench_lean_qtcurltick bench_lean_windowtick bench_lean_firstdamage >/dev/null
 # A binary linked moments ago sits in dirty page-cache pages until written
 # back, and smaps counts those as the process's own Private_Dirty (about
 # 1 MB for the widget): write them back first.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -31,8 +32,6 @@ protected:
         start(feedDocument("22", "5"));
         createProgram();
         form = &program->form();
-        options = &program->options();
-        places = &program->places();
         web.clearLog();
     }
     void TearDown() override { EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString(); }
@@ -56,14 +55,26 @@ protected:
         places->ComboBoxVaros->hidePopup();
     }
 
+    // Each dialog is built as it opens and destroyed once closed.
+    void openOptions()
+    {
+        form->menuItem(MenuItem::OptionBeallitasok)->trigger();
+        options = &program->options();
+    }
+    void openPlaces()
+    {
+        form->menuItem(MenuItem::OptionVaroslista)->trigger();
+        places = &program->places();
+    }
+
     TForm1 *form = nullptr;
-    TOptions *options = nullptr;
-    Tvarosok *places = nullptr;
+    QPointer<TOptions> options;
+    QPointer<Tvarosok> places;
 };
 
 TEST_F(DialogsOnTheMainWindow, OptionsOkSavesAndRefreshesTwice)
 {
-    form->menuItem(MenuItem::OptionBeallitasok)->trigger();
+    openOptions();
     ASSERT_TRUE(options->isVisible());
     EXPECT_FALSE(form->isEnabled());
     QTest::mouseClick(options->RButton2, Qt::LeftButton);
@@ -72,14 +83,14 @@ TEST_F(DialogsOnTheMainWindow, OptionsOkSavesAndRefreshesTwice)
 
     const QList<QByteArray> oneRefresh = {FeedPath, FeedPath, FeedPath, AlmanacPath, AlmanacPath};
     EXPECT_EQ(requestedPaths(), oneRefresh + oneRefresh);
-    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(!options || !options->isVisible());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(storedValue("theme"), QStringLiteral("2"));
 }
 
 TEST_F(DialogsOnTheMainWindow, OptionsCloseFetchesAndSavesNothing)
 {
-    form->menuItem(MenuItem::OptionBeallitasok)->trigger();
+    openOptions();
     QTest::mouseClick(options->RButton2, Qt::LeftButton);
     options->close();
     EXPECT_TRUE(web.requests().isEmpty());
@@ -90,7 +101,7 @@ TEST_F(DialogsOnTheMainWindow, OptionsCloseFetchesAndSavesNothing)
 
 TEST_F(DialogsOnTheMainWindow, PlaceOkFetchesTheFeedOfTheCompletedEntry)
 {
-    form->menuItem(MenuItem::OptionVaroslista)->trigger();
+    openPlaces();
     EXPECT_FALSE(form->isEnabled());
     typeIntoPlaceList(QStringLiteral("sopr"));
     QTest::mouseClick(places->ButtonOK, Qt::LeftButton);
@@ -102,13 +113,13 @@ TEST_F(DialogsOnTheMainWindow, PlaceOkFetchesTheFeedOfTheCompletedEntry)
     for (const auto &r : web.requests())
         EXPECT_EQ(FakeWeb::queryValue(r.query, "varos"), VarosToUrl(QStringLiteral("Sopron")).toUtf8());
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_FALSE(places->isVisible());
+    EXPECT_TRUE(!places || !places->isVisible());
 }
 
 TEST_F(DialogsOnTheMainWindow, TypedFavouriteOutsideTheCatalogueReachesTheFeedWhole)
 {
     const QString typed = QStringLiteral("Új Hely (Társa)");
-    form->menuItem(MenuItem::OptionVaroslista)->trigger();
+    openPlaces();
     typeIntoPlaceList(typed);
     QTest::mouseClick(places->windowHandle(), Qt::RightButton, {}, places->ImageFav1->geometry().center());
     QMenu *menu = places->PopupMenuFav;
@@ -125,5 +136,63 @@ TEST_F(DialogsOnTheMainWindow, TypedFavouriteOutsideTheCatalogueReachesTheFeedWh
         EXPECT_EQ(FakeWeb::queryValue(r.query, "varos"), VarosToUrl(typed).toUtf8()) << r.query.constData();
     EXPECT_EQ(storedValue("favorite1"), typed);
 }
+
+// A closed dialog is destroyed, whichever way it was closed, and the next
+// opening builds one that shows the state the last one left.
+struct ClosingCase {
+    const char *name;
+    bool placeList;
+    bool withOk;
+};
+
+class ClosedDialog : public DialogsOnTheMainWindow, public ::testing::WithParamInterface<ClosingCase> { };
+
+TEST_P(ClosedDialog, IsDestroyedAndTheNextOpeningShowsTheState)
+{
+    const ClosingCase &c = GetParam();
+    const QString placeBefore = form->state().Varos;
+    QPointer<QWidget> closed;
+    if (c.placeList) {
+        openPlaces();
+        typeIntoPlaceList(QStringLiteral("sopr"));
+        closed = places.data();
+        if (c.withOk)
+            QTest::mouseClick(places->ButtonOK, Qt::LeftButton);
+        else
+            places->close();
+    } else {
+        openOptions();
+        QTest::mouseClick(options->RButton2, Qt::LeftButton);
+        closed = options.data();
+        if (c.withOk)
+            QTest::mouseClick(options->Button1, Qt::LeftButton);
+        else
+            options->close();
+    }
+    EXPECT_TRUE(form->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 5000)) << "the closed dialog still exists";
+
+    if (c.placeList) {
+        const QString place = form->state().Varos;
+        EXPECT_EQ(place, c.withOk ? QStringLiteral("Sopron") : placeBefore);
+        openPlaces();
+        ASSERT_TRUE(places->isVisible());
+        EXPECT_EQ(places->ComboBoxVaros->entryName(places->ComboBoxVaros->currentIndex()), place);
+        places->close();
+    } else {
+        // The theme chosen counts from the click on, saved or not.
+        openOptions();
+        ASSERT_TRUE(options->isVisible());
+        EXPECT_TRUE(options->RButton2->isChecked());
+        options->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ClosedDialog,
+                         ::testing::Values(ClosingCase{"PlaceListByOk", true, true},
+                                           ClosingCase{"PlaceListClosed", true, false},
+                                           ClosingCase{"OptionsByOk", false, true},
+                                           ClosingCase{"OptionsClosed", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
