@@ -138,16 +138,63 @@ LineList almanacLines(const QByteArray &body)
     return lines;
 }
 
-AlmanacReading readAlmanac(const LineList &lines, int day)
-{
-    AlmanacReading r;
-    const TodaysCell today(day);
-    qsizetype at = 0;
-    while (at < lines.size() && !today.isCell(lines.at(at)))
-        ++at;
-    if (at < lines.size() && lines.at(at).startsWith(today.phase())) {
-        r.phaseShown = true;
-        QString name = lines.at(at);
+namespace {
+
+// The reading, one line at a time from the page's first: today's cell
+// (with the phase link, if any), then the marker after it, then the sun's
+// line, a line between and the moon's line. It needs nothing of the page
+// after the moon's line.
+class AlmanacReader {
+public:
+    explicit AlmanacReader(int day)
+        : m_today(day)
+    {
+    }
+
+    // False once the reading needs no more lines.
+    bool take(const QString &line)
+    {
+        switch (m_next) {
+        case Next::Cell:
+            if (!m_today.isCell(line))
+                return true;
+            if (line.startsWith(m_today.phase()))
+                readPhase(line);
+            m_next = Next::Marker;
+            return true;
+        case Next::Marker:
+            if (line == Marker)
+                m_next = Next::Sun;
+            return true;
+        case Next::Sun:
+            m_reading.sun = timesFrom(line);
+            m_next = Next::Between;
+            return true;
+        case Next::Between: m_next = Next::Moon; return true;
+        case Next::Moon:
+            m_reading.moon = timesFrom(line);
+            m_next = Next::Done;
+            return false;
+        case Next::Done: break;
+        }
+        return false;
+    }
+
+    // The page ended: a reading that ran out of lines failed there.
+    AlmanacReading result() const
+    {
+        AlmanacReading r = m_reading;
+        if (m_next != Next::Done)
+            r.failure = ListIndexError(0).message();
+        return r;
+    }
+
+private:
+    enum class Next { Cell, Marker, Sun, Between, Moon, Done };
+
+    void readPhase(QString name)
+    {
+        m_reading.phaseShown = true;
         const qsizetype quote = name.indexOf(QLatin1Char('"'));
         if (quote >= 0)
             name.remove(0, quote + 1);
@@ -155,26 +202,34 @@ AlmanacReading readAlmanac(const LineList &lines, int day)
         if (colon >= 0)
             name.truncate(colon);
         if (const MoonPhase *p = phaseByNameLength(name.size())) {
-            r.phasePicture = p->pictureIndex;
-            r.phaseHint = QString::fromUtf8(p->hint);
+            m_reading.phasePicture = p->pictureIndex;
+            m_reading.phaseHint = QString::fromUtf8(p->hint);
         }
     }
 
-    // After the marker: the sun's line, a line between, the moon's line.
-    const qsizetype marker = at < lines.size() ? lines.indexOf(Marker, at) : -1;
-    const qsizetype after = marker < 0 ? 0 : lines.size() - marker - 1;
-    // A page that lacks them fails where its reading runs out of lines.
-    if (marker < 0 || after == 0) {
-        r.failure = ListIndexError(0).message();
-        return r;
-    }
-    r.sun = timesFrom(lines.at(marker + 1));
-    if (after < 3) {
-        r.failure = ListIndexError(0).message();
-        return r;
-    }
-    r.moon = timesFrom(lines.at(marker + 3));
-    return r;
+    TodaysCell m_today;
+    Next m_next = Next::Cell;
+    AlmanacReading m_reading;
+};
+
+} // namespace
+
+AlmanacReading readAlmanac(const LineList &lines, int day)
+{
+    AlmanacReader reader(day);
+    for (const QString &line : lines)
+        if (!reader.take(line))
+            break;
+    return reader.result();
+}
+
+AlmanacReading readAlmanac(const QByteArray &body, QDate today)
+{
+    // The page's lines are made one at a time and let go: a month page is
+    // thousands of lines of menus and calendar, none of them kept.
+    AlmanacReader reader(today.day());
+    shapedLinesEach<PageLine>(body, [&](const QString &line) { return reader.take(line); });
+    return reader.result();
 }
 
 } // namespace nimbora

@@ -41,10 +41,8 @@ struct AlmanacReading {
     QString failure;
 };
 
+// The same reading of a page's lines, or of its body as it came.
 AlmanacReading readAlmanac(const LineList &lines, int day);
-inline AlmanacReading readAlmanac(const QByteArray &body, QDate today)
-{
-    return readAlmanac(almanacLines(body), today.day());
-}
+AlmanacReading readAlmanac(const QByteArray &body, QDate today);
 
 } // namespace nimbora

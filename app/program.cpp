@@ -169,9 +169,10 @@ void Program::start()
         // the start and does not take them back.
         malloc_trim(0);
     });
-    // The widget shows what the start sequence found once it has ended; a
-    // slow server does not keep it from the desktop longer than a moment,
-    // it fills in when the answers come.
+    // The widget shows once the start sequence has shown the place and its
+    // weather (the moon and the times follow a moment later), or once it
+    // has ended early; a slow server does not keep it from the desktop
+    // longer than a moment, it fills in when the answers come.
     const auto shown = std::make_shared<bool>(false);
     const auto showWidget = [this, shown] {
         if (std::exchange(*shown, true))
@@ -179,6 +180,7 @@ void Program::start()
         m_splash->hide();
         m_form->show();
     };
+    QObject::connect(&m_form->cycle(), &RefreshCycle::startFeedShown, m_form.get(), showWidget);
     QObject::connect(&m_form->cycle(), &RefreshCycle::idle, m_form.get(), showWidget);
     QTimer::singleShot(StartShowBoundMs, m_form.get(), showWidget);
     m_form->start();

@@ -1,5 +1,5 @@
 // The month page: the single-walk lines against the stepwise replacements
-// they stand for, then the reading of a day. The first byte picks the day
+// they stand for, then the reading of a day, of the lines and of the body. The first byte picks the day
 // of the month.
 #include "almanac/almanac.h"
 #include "fuzz/support.h"
@@ -45,5 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (times && (times->rise.size() > 5 || times->set.size() > 5))
             fuzz::fail("a time longer than a time's width", times->rise + QLatin1Char(' ') + times->set);
     }
+
+    // The widget reads the body as it came, one line at a time, stopping
+    // after the moon's line: the same reading as of the whole page's lines.
+    const AlmanacReading streamed = readAlmanac(body, QDate(2026, 1, day));
+    if (streamed.phaseShown != r.phaseShown || streamed.phasePicture != r.phasePicture
+        || streamed.phaseHint != r.phaseHint || streamed.sun != r.sun || streamed.moon != r.moon
+        || streamed.failure != r.failure)
+        fuzz::fail("the body's reading differs from the reading of its lines");
     return 0;
 }

@@ -112,23 +112,24 @@ template <typename Shape, typename Unit> qsizetype keptCount(const Unit *start, 
     return kept;
 }
 
-// Calls take(start, stop) for each line in order: its units run from start
-// to stop.
+// Calls take(start, stop) for each line in order, its units running from
+// start to stop, until take returns false.
 template <typename Shape, typename Unit, typename Take> void forEachLine(const Unit *p, const Unit *end, Take take)
 {
     bool afterCut = false; // p follows a cut in the same line of the text
     while (p != end && kindOfUnit<Shape>(*p) != Kind::TextEnd) {
         const Unit *stop = nextStop<Shape>(p, end);
         if (stop != end && kindOfUnit<Shape>(*stop) == Kind::CutAfter) {
-            take(p, stop + 1);
+            if (!take(p, stop + 1))
+                return;
             p = stop + 1;
             afterCut = true;
             continue;
         }
         // What follows a line's last cut counts only when anything of it is
         // kept; a line without a cut always does.
-        if (!afterCut || keepsAny<Shape>(p, stop))
-            take(p, stop);
+        if ((!afterCut || keepsAny<Shape>(p, stop)) && !take(p, stop))
+            return;
         p = stop;
         afterCut = false;
         if (p != end && charOf(*p) == u'\r')
@@ -162,14 +163,16 @@ template <typename Shape, typename Unit> void readLines(const Unit *begin, const
     // Counted first, so the list is sized once, to exactly the room it
     // needs, and filled in place.
     qsizetype count = 0;
-    forEachLine<Shape>(begin, end, [&](const Unit *, const Unit *) { ++count; });
+    forEachLine<Shape>(begin, end, [&](const Unit *, const Unit *) { return ++count, true; });
     lines.clear();
     lines.reserve(count);
     lines.resize(count);
     QString *next = lines.data();
     LineMaker maker;
-    forEachLine<Shape>(begin, end,
-                       [&](const Unit *start, const Unit *stop) { *next++ = makeLine<Shape>(start, stop, maker); });
+    forEachLine<Shape>(begin, end, [&](const Unit *start, const Unit *stop) {
+        *next++ = makeLine<Shape>(start, stop, maker);
+        return true;
+    });
 }
 
 } // namespace shapedlines
@@ -181,6 +184,22 @@ template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, Line
         shapedlines::readLines<Shape>(text.constData(), text.constData() + text.size(), lines);
     } else {
         shapedlines::readLines<Shape>(body.constData(), body.constData() + body.size(), lines);
+    }
+}
+
+// The lines shapedLinesFromBytes gives, handed to take(line) one at a time
+// until it returns false; none is kept.
+template <typename Shape, typename Take> void shapedLinesEach(const QByteArray &body, Take take)
+{
+    LineMaker maker;
+    const auto each = [&](const auto *start, const auto *stop) {
+        return take(shapedlines::makeLine<Shape>(start, stop, maker));
+    };
+    if (hasByteOrderMark(body)) {
+        const QString text = decodeBody(body);
+        shapedlines::forEachLine<Shape>(text.constData(), text.constData() + text.size(), each);
+    } else {
+        shapedlines::forEachLine<Shape>(body.constData(), body.constData() + body.size(), each);
     }
 }
 

@@ -143,7 +143,9 @@ void RefreshCycle::startSequence()
     m_state.WeatherUnread = 0;
     downloadWeather([this] {
         saveSettings();
-        if (!feedReading()) {
+        const bool read = feedReading();
+        emit startFeedShown();
+        if (!read) {
             finish();
             return;
         }
@@ -356,8 +358,10 @@ void RefreshCycle::almanacStep(Next next)
 
 void RefreshCycle::takeAlmanac(const QString &address, const QByteArray &body)
 {
-    const LineList lines = almanacLines(body);
+    const QDate today = m_state.Today;
     if (IsDebugRun()) {
+        // The dump shows the page's every line.
+        const LineList lines = almanacLines(body);
         writeTextDump(QStringLiteral("_debug_nap_hold_2_.txt"),
                       {QStringLiteral("=== URL === URL === URL === URL === URL ==="), address, QString(),
                        QStringLiteral("=== MAI NAP === MAI NAP === MAI NAP === MAI NAP === MAI NAP ==="),
@@ -368,7 +372,7 @@ void RefreshCycle::takeAlmanac(const QString &address, const QByteArray &body)
         writeRawDump(QStringLiteral("_debug_nap_hold_1_.txt"), body);
     }
 
-    const AlmanacReading r = readAlmanac(lines, m_state.TodayDay);
+    const AlmanacReading r = readAlmanac(body, today);
     m_model.setShown(Element::ImageHoldFazis, false);
     if (r.phaseShown) {
         if (r.phasePicture) {

@@ -56,6 +56,9 @@ public:
     void saveSettings();
 
 signals:
+    // The start sequence has shown the place and its feed (the almanac
+    // follows).
+    void startFeedShown();
     // The last sequence ended and none waits.
     void idle();
 

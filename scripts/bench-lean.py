@@ -371,7 +371,7 @@ def instruction_counts():
             for p in procs.values():
                 stop(p)
         counts = {}
-        for name, p, what in (("widget", procs["widget"], "TimerMainTimer"),
+        for name, p, what in (("widget", procs["widget"], "RefreshCycle::tick()"),
                               ("qt_curl", procs["qt_curl"], "curl_easy_perform")):
             dumps = sorted(glob.glob(f"{out}/{name}.{p.pid}.*"), key=lambda d: int(d.rsplit(".", 1)[1]))
             expected = 1 if name == "widget" else 5
