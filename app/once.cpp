@@ -113,8 +113,8 @@ QString withLineFeeds(QString text) { return text.replace(u'\r', u'\n'); }
 void readFeedInto(Reading &reading, const Clock &clock)
 {
     const QString url = feedAddress(reading.place);
-    const QString outage =
-        QStringLiteral("Az ") + portalSiteName() + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
+    const QString outage = QStringLiteral("Az ") + portalSiteName()
+                         + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat.");
     if (!CheckUrl(url)) {
         reading.failedSources.append(QStringLiteral("feed"));
         reading.failures.append(outage);
