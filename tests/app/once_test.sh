@@ -42,8 +42,10 @@ month_gone_proxy=$http_proxy
 # One run: no display of any kind, a home of its own, a 60 s bound (each
 # request is bounded by 60 s; the sample server answers at once).
 proxy=$normal_proxy
+# The folders where the widget would take its lock stay empty.
+mkdir -m 700 "$work/runtime" "$work/tmp"
 once() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" \
     HOME="$work/home" XDG_CONFIG_HOME="$work/config" http_proxy="$proxy" HTTP_PROXY="$proxy" \
     NIMBORA_PORTAL_SITE_NAME=$portal NIMBORA_SERVICE_SITE_NAME=$service \
     timeout 60 "$nimbora" --once "$@" >"$work/out" 2>"$work/err"
@@ -67,7 +69,8 @@ for c in "${bands[@]}"; do
   once --place bAJA --format json
   status=$?
   if [ "$status" != 0 ] || [ -s "$work/err" ]; then fail "$t: json: status $status, $(cat "$work/err")"; continue; fi
-  if ! python3 - "$work/out" "$t" "$class" <<'EOF'; then fail "$t: json: $(cat "$work/out")"; continue; fi
+  # Prints the sky description for the other formats.
+  if ! sky=$(python3 - "$work/out" "$t" "$class" <<'EOF'
 import json, re, sys
 r = json.load(open(sys.argv[1]))
 t, cls = sys.argv[2], sys.argv[3]
@@ -82,8 +85,12 @@ assert r["moonPhase"], "no moon phase"
 for k in ("sunrise", "sunset", "moonrise", "moonset", "refreshed"):
     assert clock.match(r[k] or ""), k
 assert r["failed"] == [] and r["errors"] == []
+print(r["sky"])
 EOF
-  sky=$(json_field sky)
+  ); then
+    fail "$t: json: $(cat "$work/out")"
+    continue
+  fi
   cp "$work/out" "$work/reading.json"
   once --place Baja
   status=$?
@@ -119,10 +126,10 @@ echo "0 12" >"$control"
 # proxy | format | failed source | the widget's words | check of the output
 gone=(
   "$feed_gone_proxy|text|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|[ \"\$(cat out)\" = Baja ]"
-  "$feed_gone_proxy|json|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"temperature\"] is None and r[\"refreshed\"] is None and r[\"sunrise\"] and r[\"moonPhase\"]'"
+  "$feed_gone_proxy|json|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"feed\"] and r[\"temperature\"] is None and r[\"refreshed\"] is None and r[\"sunrise\"] and r[\"moonPhase\"]'"
   "$feed_gone_proxy|waybar|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"] == \"Baja\" and w[\"class\"] == \"unavailable\" and \"nem elérhető\" in w[\"tooltip\"]'"
   "$month_gone_proxy|text|almanac|A $service oldal nem elérhető.|grep -qx 'Baja 12 ˙C ..*' out"
-  "$month_gone_proxy|json|almanac|A $service oldal nem elérhető.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"temperature\"] and r[\"refreshed\"] and r[\"sunrise\"] is None and r[\"moonPhase\"] is None'"
+  "$month_gone_proxy|json|almanac|A $service oldal nem elérhető.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"almanac\"] and r[\"temperature\"] and r[\"refreshed\"] and r[\"sunrise\"] is None and r[\"moonPhase\"] is None'"
   "$month_gone_proxy|waybar|almanac|A $service oldal nem elérhető.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"].startswith(\"Baja 12 \") and w[\"class\"] == \"\" and \"időpontja\" not in w[\"tooltip\"]'"
 )
 for c in "${gone[@]}"; do
@@ -132,7 +139,6 @@ for c in "${gone[@]}"; do
   if [ "$status" != 1 ]; then fail "$source gone, $format: status $status"
   elif [ "$(cat "$work/err")" != "Nimbora+: $words" ]; then fail "$source gone, $format: said '$(cat "$work/err")'"
   elif ! eval "$check" 2>/dev/null; then fail "$source gone, $format: printed $(cat "$work/out")"
-  elif [ "$format" = json ] && [ "$(json_field failed)" != "['$source']" ]; then fail "$source gone: failed $(json_field failed)"
   else echo "ok: $source gone, $format: status 1, '$words'"; fi
 done
 proxy=$normal_proxy
@@ -186,6 +192,8 @@ once --place=baja --format=text
 # So far no settings were there, and none were made.
 if [ -e "$work/config" ] || [ -e "$work/home" ]; then fail "created $(find "$work/config" "$work/home" 2>/dev/null)"
 else echo "ok: no settings folder created"; fi
+if [ -n "$(ls -A "$work/runtime" "$work/tmp")" ]; then fail "left files where a lock goes: $(ls -A "$work/runtime" "$work/tmp")"
+else echo "ok: no lock taken"; fi
 
 # Stored settings are read, never changed: a stored place in a file with a
 # stray line (the widget would copy it beside and rewrite it) and with what
