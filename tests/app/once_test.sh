@@ -192,7 +192,8 @@ once --place=baja --format=text
 # So far no settings were there, and none were made.
 if [ -e "$work/config" ] || [ -e "$work/home" ]; then fail "created $(find "$work/config" "$work/home" 2>/dev/null)"
 else echo "ok: no settings folder created"; fi
-if [ -n "$(ls -A "$work/runtime" "$work/tmp")" ]; then fail "left files where a lock goes: $(ls -A "$work/runtime" "$work/tmp")"
+left=$(find "$work/runtime" "$work/tmp" -mindepth 1)
+if [ -n "$left" ]; then fail "left files where a lock goes: $left"
 else echo "ok: no lock taken"; fi
 
 # Stored settings are read, never changed: a stored place in a file with a
