@@ -1,5 +1,6 @@
 // The program entry: hand over to a running widget, or become the widget.
 #include "app/commandline.h"
+#include "app/once.h"
 #include "app/platform.h"
 #include "app/program.h"
 #include "app/singleinstance.h"
@@ -29,6 +30,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Nimbora+: %s\n", problem.toLocal8Bit().constData());
         return 2;
     }
+    // A status bar's one-off reading: no display, no window, no lock.
+    if (isOnceRun(argc, argv))
+        return runOnce(argc, argv);
     if (!preferX11Platform()) {
         std::fputs(noXDisplayMessage().constData(), stderr);
         return 1;

@@ -4,6 +4,7 @@
 #include "fakeweb/sampledata.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <cerrno>
 #include <csignal>
@@ -18,9 +19,14 @@ int main(int argc, char **argv)
     bool phaseToday = false;
     uint pageBytes = 0;
     QString feedControl;
+    QList<QByteArray> missing;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--feed-control") == 0 && i + 1 < argc) {
             feedControl = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--missing") == 0 && i + 1 < argc) {
+            missing.append(QByteArray(argv[++i]));
             continue;
         }
         if (std::strcmp(argv[i], "--moon-phase-today") == 0) {
@@ -45,12 +51,13 @@ int main(int argc, char **argv)
                 pageBytes = value;
         } else {
             std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS] [--moon-phase-today] "
-                                 "[--page-bytes N] [--feed-control FILE]\n"
+                                 "[--page-bytes N] [--feed-control FILE] [--missing PATH]...\n"
                                  "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n"
                                  "--moon-phase-today: today shows a moon phase whatever the date.\n"
                                  "--page-bytes: the almanac page grown to about N bytes, as a real one is.\n"
                                  "--feed-control: a file holding \"DELAY_MS [TEMPERATURE]\" holds the next feed\n"
-                                 "  request DELAY_MS and gives TEMPERATURE in every feed answer.\n");
+                                 "  request DELAY_MS and gives TEMPERATURE in every feed answer.\n"
+                                 "--missing: this path (without query) answers 404, as a page that is gone.\n");
             return 2;
         }
     }
@@ -66,6 +73,12 @@ int main(int argc, char **argv)
 
     nimbora::testing::FakeWeb web;
     nimbora::testing::serveSampleData(web, delayMs, phaseToday, pageBytes, feedControl);
+    for (const QByteArray &path : std::as_const(missing)) {
+        nimbora::testing::FakeResponse gone;
+        gone.status = 404;
+        gone.body = "<html><body><h1>404 Not Found</h1></body></html>\r\n";
+        web.setHandler(path, [gone](const nimbora::testing::LoggedRequest &) { return gone; });
+    }
     if (!web.start(port)) {
         std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      std::strerror(errno));

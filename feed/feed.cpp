@@ -102,4 +102,6 @@ FeedReading readFeed(const LineList &lines, qsizetype from)
     return r;
 }
 
+QString shownTemperature(const QString &temperature) { return temperature + QStringLiteral(" \u02D9C"); }
+
 } // namespace nimbora

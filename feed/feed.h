@@ -48,6 +48,10 @@ struct FeedReading {
 };
 
 FeedReading readFeed(const LineList &lines, qsizetype from = 0);
+
+// A read temperature as it is shown: the text, a space and the unit, which
+// is a dot above (U+02D9) and C, not the degree sign.
+QString shownTemperature(const QString &temperature);
 inline FeedReading readFeed(const QByteArray &body) { return readFeed(feedLines(body)); }
 
 } // namespace nimbora

@@ -5,8 +5,10 @@
 namespace nimbora {
 
 struct WarningBand {
+    enum class Kind { None, Cold, Hot };
     int pictureIndex; // -1: picture hidden
     QString hint;     // "Figyelem!" CR second line, or empty
+    Kind kind = Kind::None;
 };
 
 // The band of a temperature; bounds as the table gives them.

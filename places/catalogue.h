@@ -20,4 +20,10 @@ int firstEntryStartingWith(const QStringList &entries, const QString &prefix);
 // Index of the first entry equal to name, letter case ignored; -1 when none.
 int firstEntryEqualTo(const QStringList &entries, const QString &name);
 
+// Up to count entries nearest to a name that is none of them, for the
+// message that refuses it: first the entries that begin with it, then the
+// rest by the fewest characters to insert, delete or change, letter case
+// ignored; ties in catalogue order.
+QStringList closestEntries(const QStringList &entries, const QString &name, int count);
+
 } // namespace nimbora

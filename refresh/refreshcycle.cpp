@@ -19,9 +19,6 @@ namespace nimbora {
 
 namespace {
 
-// The unit is a dot above (U+02D9) and C, not the degree sign.
-const QString Unit = QStringLiteral(" \u02D9C");
-
 // A reading that stopped at an error carries the error's message.
 class ReadingError : public Error {
 public:
@@ -289,7 +286,7 @@ bool RefreshCycle::feedReading()
     if (r.temperatureRead)
         m_model.setText(Element::LabelHom, QString());
     if (r.temperature) {
-        const QString shown = *r.temperature + Unit;
+        const QString shown = shownTemperature(*r.temperature);
         m_model.setText(Element::LabelHom, shown);
         m_model.setHint(Element::LabelHom, QStringLiteral("Hőmérséklet: ") + shown);
         m_model.setTrayHint(QStringLiteral("Nimbora+  [") + m_state.Varos + QStringLiteral("]\r") + shown

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth openbox xdotool trayer x11-utils x11-apps imagemagick xdg-utils
   fluxbox icewm xfwm4
   fonts-crosextra-carlito fonts-wine fonts-dejavu-core
-  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  dbus-daemon at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 python3-gi
   dpkg-dev desktop-file-utils appstream lintian
 )
 

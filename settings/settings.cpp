@@ -78,6 +78,19 @@ LoadedSettings loadSettings(SettingsStore &store)
     return s;
 }
 
+QString storedPlace(SettingsStore &store)
+{
+    if (!store.openReadOnly())
+        return QString::fromUtf8(DefaultVaros);
+    try {
+        if (const auto v = store.value(QString(Varos)))
+            return *v;
+    } catch (const Error &) {
+        // Reported by the widget's own load; a one-off reading keeps the default.
+    }
+    return QString::fromUtf8(DefaultVaros);
+}
+
 bool saveSettings(SettingsStore &store, const SavedSettings &v)
 {
     QList<QPair<QString, QString>> values = {

@@ -56,6 +56,11 @@ struct SavedSettings {
 // is missing or cannot be read gives the defaults.
 LoadedSettings loadSettings(SettingsStore &store);
 
+// The stored place alone, read without changing anything on the disk (see
+// SettingsStore::openReadOnly): the default place when the store is
+// missing, cannot be read or holds it as something other than a text.
+QString storedPlace(SettingsStore &store);
+
 // Writes all eleven at once, in the order window_left, window_top,
 // transparency, varos, startcount, theme, favorite1 ... favorite4,
 // napholdmenu. False when the store could not be written.

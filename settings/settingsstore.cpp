@@ -277,7 +277,11 @@ void SettingsStore::take(const QList<StoreEntry> &entries)
     }
 }
 
-bool SettingsStore::open()
+bool SettingsStore::open() { return read(true); }
+
+bool SettingsStore::openReadOnly() { return read(false); }
+
+bool SettingsStore::read(bool tidy)
 {
     m_entries.clear();
     m_groups.clear();
@@ -288,7 +292,8 @@ bool SettingsStore::open()
         m_problem = Problem::Unreadable;
         return false;
     }
-    removeLeftOvers(target);
+    if (tidy)
+        removeLeftOvers(target);
 
     QByteArray bytes;
     switch (readFile(target, MaxKeptBytes, &bytes)) {
@@ -296,7 +301,8 @@ bool SettingsStore::open()
     case ReadResult::Unreadable: m_problem = Problem::Unreadable; return false;
     case ReadResult::TooLarge: {
         m_problem = Problem::TooLarge;
-        m_backupPath = keepBeside(target);
+        if (tidy)
+            m_backupPath = keepBeside(target);
         // Of a large file only what the widget asks for is read, and only
         // up to a size that costs little time.
         if (readFile(target, MaxReadBytes, &bytes) != ReadResult::Read)
@@ -311,7 +317,8 @@ bool SettingsStore::open()
     take(text.entries);
     if (text.damaged) {
         m_problem = Problem::Damaged;
-        m_backupPath = keepBeside(target);
+        if (tidy)
+            m_backupPath = keepBeside(target);
     }
     return true;
 }

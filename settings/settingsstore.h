@@ -29,6 +29,11 @@ public:
     // large file still opens with what could be read (see problem()).
     // Also removes what a save killed half-way left beside the file.
     bool open();
+    // The same reading for a caller that must leave the folder as it is (a
+    // one-off reading for a status bar): nothing beside the file is removed
+    // and a damaged or too large file is not copied, so backupPath() stays
+    // empty. The store must not be saved after this.
+    bool openReadOnly();
     // Whether the store is present now (the file exists), readable or not.
     bool exists() const;
     // nullopt when missing. Throws SettingsError naming the value when it is
@@ -93,6 +98,7 @@ private:
     };
 
     void take(const QList<StoreEntry> &entries);
+    bool read(bool tidy);
 
     QString m_path;
     QList<Entry> m_entries; // the values of the [General] group

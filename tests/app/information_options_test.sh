@@ -38,6 +38,10 @@ for c in "${cases[@]}"; do
   else echo "ok: $args"; fi
 done
 grep -q 'NIMBORA_FEED_HOST' <(run --help; cat "$work/out") || fail "--help does not name the host variables"
+grep -q -- '--once \[--place NAME\] \[--format text|json|waybar\]' <(run --help; cat "$work/out") \
+  || fail "--help does not list --once"
+run --once --help
+grep -q '^Usage: nimbora ' "$work/out" || fail "--help after --once did not answer"
 
 # A host setting that is more than a host (and port) is refused before
 # anything else: status 2, one line naming the variable and not repeating
@@ -65,6 +69,9 @@ for c in "${refused[@]}"; do
   else echo "ok: $variable=$value refused: $(cat "$work/err")"; fi
   run --help
   [ $? = 0 ] && ! grep -q secret "$work/out" || fail "$variable=$value: --help did not answer, or showed the value"
+  # The status-bar reading uses the same hosts, so it is refused alike.
+  run --once
+  [ $? = 2 ] && [ ! -s "$work/out" ] || fail "$variable=$value: --once not refused"
 done
 extra_env=()
 

@@ -60,4 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"Lowest", std::numeric_limits<double>::lowest(), 0, "Erősen fagyos hőmérséklet!"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Which side a band warns of, for whoever names it (a status bar's class):
+// the edges of the bands where the side changes.
+struct KindCase {
+    const char *name;
+    double celsius;
+    WarningBand::Kind kind;
+};
+void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+
+class WarningKindTest : public ::testing::TestWithParam<KindCase> { };
+
+TEST_P(WarningKindTest, Side) { EXPECT_EQ(warningBandFor(GetParam().celsius).kind, GetParam().kind); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WarningKindTest,
+    ::testing::Values(KindCase{"Lowest", std::numeric_limits<double>::lowest(), WarningBand::Kind::Cold},
+                      KindCase{"Plus5", 5, WarningBand::Kind::Cold},
+                      KindCase{"JustAbove5", above(5), WarningBand::Kind::None},
+                      KindCase{"JustBelow27", below(27), WarningBand::Kind::None},
+                      KindCase{"Plus27", 27, WarningBand::Kind::Hot},
+                      KindCase{"Largest", std::numeric_limits<double>::max(), WarningBand::Kind::Hot}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -155,3 +155,43 @@ TEST(Completion, WorksOnAnyList)
     const QStringList withEmpty = {"a", ""};
     EXPECT_EQ(firstEntryEqualTo(withEmpty, QString()), 1);
 }
+
+// The names offered instead of an unknown one: what it begins first, then
+// the nearest by edit distance, letter case ignored, ties in list order.
+struct NearestCase {
+    const char *name;
+    QStringList entries;
+    const char *given;
+    int count;
+    QStringList expected;
+};
+void PrintTo(const NearestCase &c, std::ostream *os) { *os << c.name; }
+
+class ClosestEntries : public ::testing::TestWithParam<NearestCase> { };
+
+TEST_P(ClosestEntries, OffersTheNearestNames)
+{
+    const NearestCase &c = GetParam();
+    EXPECT_EQ(nimbora::closestEntries(c.entries, QString::fromUtf8(c.given), c.count), c.expected);
+}
+
+const QStringList Few = {"Szeged", "Bajót", "Baja", "Bicske", "Bja"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ClosestEntries,
+    ::testing::Values(NearestCase{"BeginningsFirstInListOrder", Few, "Baj", 3, {"Bajót", "Baja", "Bja"}},
+                      NearestCase{"LetterCaseIgnored", Few, "bAJ", 3, {"Bajót", "Baja", "Bja"}},
+                      NearestCase{"OneLetterWrong", Few, "Szegad", 1, {"Szeged"}},
+                      NearestCase{"AccentedCapitalsFold", {"Gyula", "Győr"}, "GYŐT", 1, {"Győr"}},
+                      NearestCase{"TiesInListOrder", {"Cx", "Ax"}, "Bx", 2, {"Cx", "Ax"}},
+                      NearestCase{"FewerEntriesThanAsked", {"Ax"}, "Bx", 5, {"Ax"}},
+                      NearestCase{"NoneAsked", Few, "Baj", 0, {}}, NearestCase{"EmptyList", {}, "Baj", 5, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ClosestEntries, FiveFromTheCatalogueForATypo)
+{
+    const QStringList names = settlementCatalogue();
+    const QStringList offered = nimbora::closestEntries(names, QStringLiteral("Bajaa"), 5);
+    ASSERT_EQ(offered.size(), 5);
+    EXPECT_EQ(offered.first(), QStringLiteral("Baja"));
+}

@@ -582,3 +582,90 @@ TEST_F(SettingsStoreTest, SaveThroughASymbolicLinkReplacesItsTarget)
 }
 
 } // namespace
+
+// A reading that must leave the folder as it is (the status bar's one-off
+// reading) reads what the widget's open reads, and changes nothing: no
+// copy of a damaged or swollen file, no removal of a torn save's file.
+struct ReadOnlyCase {
+    const char *name;
+    QByteArray bytes;
+    SettingsStore::Problem problem;
+};
+void PrintTo(const ReadOnlyCase &c, std::ostream *os) { *os << c.name; }
+
+class ReadOnlyOpenTest : public SettingsStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> { };
+
+static QByteArray swollenStore()
+{
+    QByteArray bytes = "[General]\nvaros=Eger\n";
+    for (int i = 0; bytes.size() <= SettingsStore::MaxKeptBytes; ++i)
+        bytes += "foreign_key_" + QByteArray::number(i) + "=another program's value\n";
+    return bytes;
+}
+
+TEST_P(ReadOnlyOpenTest, ReadsTheValuesAndLeavesTheFolderAsItWas)
+{
+    const ReadOnlyCase &c = GetParam();
+    writeRaw(c.bytes);
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    writeRawAt(folder.filePath(QStringLiteral("Nimbora2.conf.saving-Ab12Cd")), "torn");
+    const auto listing = [&] {
+        QStringList entries;
+        for (const QFileInfo &info : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            entries.append(QStringLiteral("%1 %2 %3")
+                               .arg(info.fileName())
+                               .arg(info.size())
+                               .arg(info.lastModified().toMSecsSinceEpoch()));
+        return entries;
+    };
+    const QStringList before = listing();
+
+    SettingsStore store(path());
+    ASSERT_TRUE(store.openReadOnly());
+    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Eger"));
+    EXPECT_EQ(store.problem(), c.problem);
+    EXPECT_TRUE(store.backupPath().isEmpty());
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(readRaw(), c.bytes);
+    EXPECT_EQ(storedPlace(store), QStringLiteral("Eger"));
+    EXPECT_EQ(listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadOnlyOpenTest,
+    ::testing::Values(ReadOnlyCase{"Sound", "[General]\nvaros=Eger\n", SettingsStore::Problem::None},
+                      ReadOnlyCase{"Damaged", "[General\nvaros=Eger\n", SettingsStore::Problem::Damaged},
+                      ReadOnlyCase{"Swollen", swollenStore(), SettingsStore::Problem::TooLarge}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The stored place, or the default place when there is none to read.
+struct StoredPlaceCase {
+    const char *name;
+    std::optional<QByteArray> bytes; // nullopt: no file
+    const char *place;
+};
+void PrintTo(const StoredPlaceCase &c, std::ostream *os) { *os << c.name; }
+
+class StoredPlaceTest : public SettingsStoreTest, public ::testing::WithParamInterface<StoredPlaceCase> { };
+
+TEST_P(StoredPlaceTest, IsTheStoredTextOrTheDefault)
+{
+    const StoredPlaceCase &c = GetParam();
+    if (c.bytes)
+        writeRaw(*c.bytes);
+    SettingsStore store(path());
+    EXPECT_EQ(storedPlace(store), QString::fromUtf8(c.place));
+    EXPECT_EQ(QFileInfo::exists(path()), c.bytes.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoredPlaceTest,
+    ::testing::Values(StoredPlaceCase{"NoFile", std::nullopt, DefaultVaros},
+                      StoredPlaceCase{"Stored",
+                                      QByteArray("[General]\nVAROS=P\xC3\xA9"
+                                                 "cs\n"),
+                                      "Pécs"},
+                      StoredPlaceCase{"EmptyText", QByteArray("[General]\nvaros=\n"), ""},
+                      StoredPlaceCase{"NotStored", QByteArray("[General]\ntheme=2\n"), DefaultVaros},
+                      StoredPlaceCase{"StoredAsAList", QByteArray("[General]\nvaros=a, b\n"), DefaultVaros}),
+    [](const auto &info) { return std::string(info.param.name); });
