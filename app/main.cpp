@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 using namespace nimbora;
 
 int main(int argc, char *argv[])
@@ -64,6 +66,10 @@ int main(int argc, char *argv[])
                      "become widgets\n",
                      lockPaths.join(QStringLiteral(", ")).toLocal8Bit().constData());
 
+    // One heap for every thread: the network's thread would otherwise get
+    // an arena of its own, whose pages stay dirty all day for the few
+    // hundred kilobytes a refresh passes through it (measured: 150 kB).
+    mallopt(M_ARENA_MAX, 1);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     setCommandLine(app.arguments());
