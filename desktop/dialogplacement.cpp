@@ -12,26 +12,47 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <optional>
+
 namespace nimbora {
 
 namespace {
 
-// Long enough for a window manager on a busy machine, short enough that a
-// silent one does not hold the dialog back noticeably.
+// Long enough for a window manager that is not busy, short enough that a
+// silent one does not hold the dialog back noticeably; a busy one's later
+// word puts the place right once the window is up.
 const int FrameAnswerTimeoutMs = 500;
 
-QMargins frameAround(QWidget *window)
+// The frame as the window manager says it, if it answers in time.
+std::optional<QMargins> toldFrame(QWidget *window, int timeoutMs)
 {
-    // The toolkit learns the frame only after mapping, so its frame
-    // geometry is the bare client at the first showing.
-    if (x11::available()) {
-        if (const auto extents = x11::frameExtents(window->winId(), FrameAnswerTimeoutMs))
-            return *extents;
-    }
+    if (!x11::available())
+        return std::nullopt;
+    return x11::frameExtents(window->winId(), timeoutMs);
+}
+
+// The frame as the toolkit knows it: after mapping only, so the bare
+// client at the first showing.
+QMargins toolkitFrame(QWidget *window)
+{
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                     outer.bottom() - inner.bottom());
+}
+
+void placeCentred(QWidget *window, const QMargins &frame)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint frameCorner(area.left() + (area.width() - outer.width()) / 2,
+                             area.top() + (area.height() - outer.height()) / 2);
+    // The client's own place: the window manager keeps it and builds the
+    // frame around it, whether or not the toolkit knows the frame yet.
+    window->setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 // openbox offers to minimise every framed window whatever the window asks
@@ -69,6 +90,42 @@ private:
 // the like only, and takes it away from a plain window every time it maps
 // it: said once more each time the window is on the screen (window
 // managers follow the property's changes).
+// A window manager on a busy machine may say the frame later than it is
+// waited for, and the window went up by a guess: once it is on the screen
+// its frame is known for sure (every window manager says it before mapping
+// a window it frames), and a wrong guess is put right, once.
+class RecentreOnceFramed : public QObject {
+public:
+    static void install(QWidget *window, const QMargins &guessed)
+    {
+        auto *recentre = new RecentreOnceFramed(window->windowHandle());
+        recentre->m_window = window;
+        recentre->m_guessed = guessed;
+        window->windowHandle()->installEventFilter(recentre);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !m_window || !m_window->windowHandle()->isExposed())
+            return false;
+        // Deferred: the window is not moved from within its own expose.
+        QTimer::singleShot(0, m_window, [window = m_window, guessed = m_guessed] {
+            if (!window || !window->isVisible())
+                return;
+            if (const auto told = toldFrame(window, 0); told && *told != guessed)
+                placeCentred(window, *told);
+        });
+        deleteLater();
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_window;
+    QMargins m_guessed;
+};
+
 class TransientKeeper : public QObject {
 public:
     static void install(QWidget *window, QWidget *owner)
@@ -142,17 +199,11 @@ void bringBack(QWidget *window)
 
 void centreOnScreen(QWidget *window)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QMargins frame = frameAround(window);
-    const QSize outer = window->size().grownBy(frame);
-    const QPoint frameCorner(area.left() + (area.width() - outer.width()) / 2,
-                             area.top() + (area.height() - outer.height()) / 2);
-    // The client's own place: the window manager keeps it and builds the
-    // frame around it, whether or not the toolkit knows the frame yet.
-    window->setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), window->size()));
+    const std::optional<QMargins> told = toldFrame(window, FrameAnswerTimeoutMs);
+    const QMargins frame = told ? *told : toolkitFrame(window);
+    if (!told && x11::available() && !window->isVisible())
+        RecentreOnceFramed::install(window, frame);
+    placeCentred(window, frame);
 }
 
 void showCentred(QWidget *window)

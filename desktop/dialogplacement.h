@@ -24,7 +24,8 @@ void bringBack(QWidget *window);
 
 // Places the window, frame included, in the middle of the primary screen.
 // Before the first showing the frame is asked of the window manager, which
-// adds it only when it maps the window.
+// adds it only when it maps the window; should it answer too late, the
+// window is placed again once it is on the screen.
 void centreOnScreen(QWidget *window);
 
 // Shows the window centred, in front and active; one that is open already

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command on a fresh X display: Xvfb (1920x1080x24) with openbox as
-# the window manager, and trayer as the notification area when WITH_TRAY=1.
+# Runs a command on a fresh X display: Xvfb (1920x1080x24, no key
+# autorepeat) with openbox as the window manager, and trayer as the
+# notification area when WITH_TRAY=1.
 # X_WM picks another window manager: fluxbox, icewm or xfwm4 (each with a
 # home folder of its own, so that nothing of the user's set-up is read or
 # written), or none.
@@ -57,8 +58,11 @@ wait_for() {
 
 # Xvfb picks a free display number itself and tells it through -displayfd,
 # so parallel runs never race for the same number.
+# No autorepeat (-r): a key's release that comes late, because xdotool or
+# the server itself did not run for a moment on a busy machine, would
+# otherwise repeat the key, and one Tab would move the focus twice.
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -ac -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -r -screen 0 "$screen" -ac -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 if ! wait_for "Xvfb" test -s "$workdir/display"; then

@@ -55,15 +55,21 @@ splash_windows() {
   for w in $(class_windows); do [ "$(window_title "$w")" = SplashScreen ] && is_viewable "$w" && echo "$w"; done
   return 0
 }
-fetching() { [ -n "$(splash_windows)" ] && [ -n "$(widget_windows)" ]; }
+starting() { [ -n "$(splash_windows)" ] && [ -n "$(widget_windows)" ]; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 kill $web; wait $web 2>/dev/null
-FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms 8000 || exit 1
+# Every answer comes this long after its request, so none before this long
+# after the launch. The about screen is no sign of the fetch once the second
+# start is over: the widget shows itself after 3 s at most, answers or not.
+hold_ms=30000
+FAKEWEB_PORT=$port start_fakeweb "$fakeweb" --delay-ms $hold_ms || exit 1
 web=$FAKEWEB_PID
+launched=$(now_ms)
 "$nimbora" &
 first=$!
-if wait_until 10 fetching; then
+if wait_until 10 starting; then
   second_start "second start during the first start's fetch" no-compare
-  fetching || fail "the fetch ended before the second start did: the case above proves nothing"
+  (($(now_ms) - launched < hold_ms)) || fail "the fetch ended before the second start did: the case above proves nothing"
 else
   fail "the first start showed no about screen with the widget's window behind it"
 fi
