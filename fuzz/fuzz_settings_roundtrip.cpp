@@ -95,10 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray bytes = fileBytes(path);
         QFile::remove(path);
         const QHash<QString, QStringList> read = fuzz::compareWithQSettings(bytes);
+        // QSettings itself does not read back everything it writes (a
+        // byte-order mark after an escape is dropped): where it does, so
+        // must the store (that it reads as QSettings does is checked above).
+        const QString again = fuzz::freshSettingsFile(bytes);
+        QSettings reread(again, QSettings::IniFormat);
         for (const auto &[name, text] : values) {
-            if (survivesUtf8(text) && plainText(read.value(name)) != text)
+            const QVariant own = reread.value(name);
+            const bool qsettingsKeepsIt = own.typeId() == QMetaType::QString && own.toString() == text;
+            if (survivesUtf8(text) && qsettingsKeepsIt && plainText(read.value(name)) != text)
                 fuzz::fail("a value QSettings wrote reads otherwise", name + QLatin1Char(' ') + hexOf(text));
         }
+        QFile::remove(again);
     }
     return 0;
 }
