@@ -327,7 +327,8 @@ def callgrind_calls(path, function):
     with open(path) as f:
         for line in f:
             if line.startswith("cfn="):
-                counting = function in line
+                # the function itself, not the lambdas named after it
+                counting = line.rstrip().endswith(function)
             elif line.startswith("calls=") and counting:
                 calls += int(line.split()[0][6:])
                 counting = False
