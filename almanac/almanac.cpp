@@ -116,6 +116,7 @@ public:
     }
 
     const QString &phase() const { return m_phase; }
+    QChar first() const { return m_plain.front(); }
 
     bool isCell(const QString &line) const
     {
@@ -149,6 +150,18 @@ public:
     explicit AlmanacReader(int day)
         : m_today(day)
     {
+    }
+
+    // Whether a line that starts with first (null: an empty line) can be
+    // the one looked for now: today's cell starts with the day's number,
+    // the marker with "<", and after it every line counts.
+    bool mayWant(QChar first) const
+    {
+        switch (m_next) {
+        case Next::Cell: return first == m_today.first();
+        case Next::Marker: return first == Marker.front();
+        default: return true;
+        }
     }
 
     // False once the reading needs no more lines.
@@ -228,7 +241,9 @@ AlmanacReading readAlmanac(const QByteArray &body, QDate today)
     // The page's lines are made one at a time and let go: a month page is
     // thousands of lines of menus and calendar, none of them kept.
     AlmanacReader reader(today.day());
-    shapedLinesEach<PageLine>(body, [&](const QString &line) { return reader.take(line); });
+    shapedLinesEach<PageLine>(
+        body, [&](QChar first) { return reader.mayWant(first); },
+        [&](const QString &line) { return reader.take(line); });
     return reader.result();
 }
 

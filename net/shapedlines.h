@@ -188,12 +188,19 @@ template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, Line
 }
 
 // The lines shapedLinesFromBytes gives, handed to take(line) one at a time
-// until it returns false; none is kept.
-template <typename Shape, typename Take> void shapedLinesEach(const QByteArray &body, Take take)
+// until it returns false; none is kept. A line whose first character (after
+// what the shape drops; none for an empty line) wants(first) turns down is
+// not made at all: most of a page's lines are wanted by nobody.
+template <typename Shape, typename Wants, typename Take>
+void shapedLinesEach(const QByteArray &body, Wants wants, Take take)
 {
     LineMaker maker;
     const auto each = [&](const auto *start, const auto *stop) {
-        return take(shapedlines::makeLine<Shape>(start, stop, maker));
+        auto first = start;
+        while (first != stop && shapedlines::kindOfUnit<Shape>(*first) == shapedlines::Kind::Dropped)
+            ++first;
+        const QChar firstChar = first == stop ? QChar() : QChar(Shape::map(shapedlines::charOf(*first)));
+        return !wants(firstChar) || take(shapedlines::makeLine<Shape>(start, stop, maker));
     };
     if (hasByteOrderMark(body)) {
         const QString text = decodeBody(body);

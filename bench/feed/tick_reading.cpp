@@ -1,5 +1,5 @@
 // One refresh tick's reading, for callgrind and massif rather than for
-// timing: the month page (almanacLines, readAlmanac) and the feed document
+// timing: the month page (readAlmanac of the body) and the feed document
 // (feedLines, readFeed), each read once as the tick reads it.
 //
 //   bench_tick_reading write DIR   the inputs, as files
@@ -38,11 +38,8 @@ struct Kept {
     FeedReading feed;
 };
 
-[[gnu::noinline]] void readMonthPageOnce(Kept &k, const QByteArray &body)
-{
-    const LineList lines = almanacLines(body);
-    k.almanac = readAlmanac(lines, Today.day());
-}
+// As the widget reads it: from the body, line by line.
+[[gnu::noinline]] void readMonthPageOnce(Kept &k, const QByteArray &body) { k.almanac = readAlmanac(body, Today); }
 
 [[gnu::noinline]] void readFeedOnce(Kept &k, const QByteArray &body)
 {
