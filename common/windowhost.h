@@ -17,9 +17,8 @@ public:
     virtual QSize size() const = 0;
     // Every placement passes through the edge snapping.
     virtual void placeAt(QPoint topLeft) = 0;
-    // Width of the whole virtual desktop; height of the primary work area.
+    // Width of the whole virtual desktop.
     virtual int desktopWidth() const = 0;
-    virtual int workAreaHeight() const = 0;
     // The monitors' rectangles on the virtual desktop, and the work area
     // of the primary one.
     virtual QList<QRect> monitors() const = 0;

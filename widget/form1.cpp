@@ -129,7 +129,6 @@ void TForm1::setMainOpacity(int opacity)
 QPoint TForm1::position() const { return m_platform.reportedPosition(this); }
 void TForm1::placeAt(QPoint topLeft) { moveSnapped(m_platform, this, topLeft); }
 int TForm1::desktopWidth() const { return m_platform.virtualDesktopWidth(); }
-int TForm1::workAreaHeight() const { return m_platform.primaryWorkAreaHeight(); }
 QList<QRect> TForm1::monitors() const { return m_platform.monitorGeometries(); }
 QRect TForm1::primaryWorkArea() const { return m_platform.primaryWorkArea(); }
 void TForm1::showTrayIcon() { m_tray->show(); }

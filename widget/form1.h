@@ -78,7 +78,6 @@ public:
     QSize size() const override { return QWidget::size(); }
     void placeAt(QPoint topLeft) override;
     int desktopWidth() const override;
-    int workAreaHeight() const override;
     QList<QRect> monitors() const override;
     QRect primaryWorkArea() const override;
     void showTrayIcon() override;

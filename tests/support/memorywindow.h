@@ -21,7 +21,6 @@ public:
     QSize size() const override { return {160, 120}; }
     void placeAt(QPoint topLeft) override { m_pos = snapToWorkArea(topLeft, size(), workArea, SnapDistance); }
     int desktopWidth() const override { return virtualWidth; }
-    int workAreaHeight() const override { return workArea.height(); }
     QList<QRect> monitors() const override { return monitorRects; }
     QRect primaryWorkArea() const override { return workArea; }
     void showTrayIcon() override { ++trayIconShown; }
