@@ -1,14 +1,15 @@
 #pragma once
 // What the dialogs ask of the main window. TForm1 implements it; dialog
 // tests use a fake.
-#include "favoritesmenu.h"
 #include "programstate.h"
 #include <QString>
 
 namespace nimbora {
 
-class Shell : public FavoritesMenu {
+class Shell {
 public:
+    virtual ~Shell() = default;
+
     virtual ProgramState &state() = 0;
 
     // Enable or disable TForm1 (a dialog is open while it is disabled).

@@ -208,7 +208,6 @@ void Tvarosok::RefreshFavorites()
             l->setToolTip(QString());
             l->repaint();
             t->repaint();
-            m_shell.setFavoriteItemVisible(k, false);
         }
     }
 }
@@ -354,7 +353,6 @@ void Tvarosok::kedvencadClick()
         if (kedvencad->text() == addCaption(k)) {
             const QString name = listSpelling(ComboBoxVaros->editText());
             state.favorite(k) = name;
-            showFavorite(m_shell, k, name);
         }
     }
     RefreshFavorites();
@@ -367,14 +365,8 @@ void Tvarosok::kedvenctorolClick()
         if (kedvenctorol->text() == removeCaption(k)) {
             state.favorite(k).clear();
             tile(k)->setToolTip(QString());
-            m_shell.setFavoriteItemVisible(k, false);
         }
     }
-    bool allEmpty = true;
-    for (int k = 1; k <= 4; ++k)
-        allEmpty = allEmpty && state.favorite(k).isEmpty();
-    if (allEmpty)
-        m_shell.setFavoritesMenuEnabled(false);
     RefreshFavorites();
 }
 

@@ -27,10 +27,8 @@ public:
 
 } // namespace
 
-RefreshCycle::RefreshCycle(WindowHost &window, FavoritesMenu &menu, Clock &clock, Transport &transport,
-                           SettingsStore *store)
+RefreshCycle::RefreshCycle(WindowHost &window, Clock &clock, Transport &transport, SettingsStore *store)
     : m_window(window)
-    , m_menu(menu)
     , m_clock(clock)
     , m_transport(transport)
     , m_store(store)
@@ -427,11 +425,6 @@ void RefreshCycle::loadSettings()
         m_state.favorite(k) = loaded.favorites[k - 1];
     if (!loaded.errors.isEmpty())
         reportError(loadReport(loaded));
-
-    for (int k = 1; k <= 4; ++k) {
-        if (!m_state.favorite(k).isEmpty())
-            showFavorite(m_menu, k, m_state.favorite(k));
-    }
 
     const QPoint at = m_window.position();
     m_window.placeAt(QPoint(repairLeft(at.x(), size.width(), m_window.desktopWidth()), at.y()));

@@ -2,15 +2,14 @@
 // The refresh cycle: the start sequence, the timer tick, the refresh
 // command and the place changes, with the settings load and save they run.
 // It owns the program state, the model of what the widget shows and the
-// refresh timer, and works on the window only through the window-host and
-// favourites-menu interfaces, so it runs without a window in tests.
+// refresh timer, and works on the window only through the window-host
+// interface, so it runs without a window in tests.
 //
 // Requests are asynchronous: a sequence goes on when its answer comes. One
 // sequence runs at a time. A command given while one runs is run when it
 // ends, in the order given; a command already waiting is not queued twice,
 // and a place chosen meanwhile replaces an older place change that waits.
 #include "common/clock.h"
-#include "common/favoritesmenu.h"
 #include "common/programstate.h"
 #include "common/refreshtimer.h"
 #include "common/transport.h"
@@ -33,7 +32,7 @@ class RefreshCycle : public QObject {
 public:
     // The timer runs from here on (the window's creation). The store may be
     // null: nothing is then loaded or saved.
-    RefreshCycle(WindowHost &window, FavoritesMenu &menu, Clock &clock, Transport &transport, SettingsStore *store);
+    RefreshCycle(WindowHost &window, Clock &clock, Transport &transport, SettingsStore *store);
     ~RefreshCycle() override;
 
     ProgramState &state() { return m_state; }
@@ -66,8 +65,8 @@ private:
     enum class Sequence { Start, Tick, Refresh, PlaceChange };
     struct Command {
         Sequence sequence;
-        QString place;    // PlaceChange: the dialog's place
-        int favorite = 0; // PlaceChange: the favourite's slot, 0 for the dialog
+        QString place = {}; // PlaceChange: the dialog's place
+        int favorite = 0;   // PlaceChange: the favourite's slot, 0 for the dialog
     };
     // The failures the timer meets again and again, each reported once
     // until its step succeeds again.
@@ -103,7 +102,6 @@ private:
     bool shouldReport(Failure failure);
 
     WindowHost &m_window;
-    FavoritesMenu &m_menu;
     Clock &m_clock;
     Transport &m_transport;
     SettingsStore *m_store;

@@ -1,5 +1,7 @@
 #include "contextmenu.h"
 
+#include "common/favoritesmenu.h"
+#include "common/programstate.h"
 #include "common/sites.h"
 #include "pictures/pictures.h"
 #include "refresh/widgetmodel.h"
@@ -74,9 +76,11 @@ const QString HiddenTip = QStringLiteral("A program visszaállítása");
 
 } // namespace
 
-ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, std::function<void(const QString &)> openUrl)
+ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, const ProgramState &state,
+                         std::function<void(const QString &)> openUrl)
     : QObject(window)
     , m_model(model)
+    , m_state(state)
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("PopupMenuMain"));
@@ -121,8 +125,6 @@ ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, std::functio
         case Kind::Favorite: {
             const int k = int(row.item) - int(MenuItem::OptionKedvenc1) + 1;
             a->setData(k); // the item's tag
-            a->setText(emptyFavoriteItemCaption(k));
-            a->setVisible(false);
             connect(a, &QAction::triggered, this, [this, a] { emit favoriteChosen(a->data().toInt()); });
             break;
         }
@@ -130,7 +132,11 @@ ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, std::functio
         default: break;
         }
     }
-    m_items.value(MenuItem::OptionKedvencek)->setEnabled(false);
+    showFavorites();
+    // Before Qt lays the menu out, whether opened from the widget or from
+    // the icon: the place list and the start change the slots while no
+    // menu is open.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &ContextMenu::showFavorites);
 
     QAction *talcara = item(MenuItem::talcara);
     QFont bold = talcara->font();
@@ -165,11 +171,15 @@ QAction *ContextMenu::favoriteItem(int k) const
 {
     return m_items.value(MenuItem(int(MenuItem::OptionKedvenc1) + k - 1));
 }
-bool ContextMenu::favoritesMenuEnabled() const { return item(MenuItem::OptionKedvencek)->isEnabled(); }
-void ContextMenu::setFavoritesMenuEnabled(bool enabled) { item(MenuItem::OptionKedvencek)->setEnabled(enabled); }
-QString ContextMenu::favoriteItemCaption(int k) const { return favoriteItem(k)->text(); }
-void ContextMenu::setFavoriteItemCaption(int k, const QString &caption) { favoriteItem(k)->setText(caption); }
-bool ContextMenu::favoriteItemVisible(int k) const { return favoriteItem(k)->isVisible(); }
-void ContextMenu::setFavoriteItemVisible(int k, bool visible) { favoriteItem(k)->setVisible(visible); }
+void ContextMenu::showFavorites()
+{
+    const FavoritesMenuView view = favoritesMenuFor(m_state);
+    item(MenuItem::OptionKedvencek)->setEnabled(view.enabled);
+    for (int k = 1; k <= 4; ++k) {
+        QAction *a = favoriteItem(k);
+        a->setText(view.items[k - 1].caption);
+        a->setVisible(view.items[k - 1].visible);
+    }
+}
 
 } // namespace nimbora

@@ -2,9 +2,8 @@
 // The context menu `PopupMenuMain`, opened from the widget and from the
 // notification-area icon. Its items come from one table; choosing one is
 // told to the window, except the portal's and the service's pages, which it
-// opens itself. The favourites' items show the slots the place list and
-// the settings fill; the "Nap - Hold" check mark shows the model.
-#include "common/favoritesmenu.h"
+// opens itself. The favourites' items show the program state's slots each
+// time the menu opens; the "Nap - Hold" check mark shows the model.
 
 #include <QHash>
 #include <QObject>
@@ -19,6 +18,7 @@ class QWidget;
 namespace nimbora {
 
 class WidgetModel;
+struct ProgramState;
 
 // The menu's items, by their component names.
 enum class MenuItem {
@@ -47,11 +47,12 @@ enum class MenuItem {
     OptionKilepes,
 };
 
-class ContextMenu : public QObject, public FavoritesMenu {
+class ContextMenu : public QObject {
     Q_OBJECT
 public:
     // openUrl opens a page in the user's browser.
-    ContextMenu(QWidget *window, const WidgetModel &model, std::function<void(const QString &)> openUrl);
+    ContextMenu(QWidget *window, const WidgetModel &model, const ProgramState &state,
+                std::function<void(const QString &)> openUrl);
     ~ContextMenu() override;
 
     QMenu *menu() const { return m_menu.get(); }
@@ -60,13 +61,6 @@ public:
     // "Tálcára" while the widget shows, "Visszaállít" while it is hidden.
     void setHiddenCaption(bool hidden);
 
-    bool favoritesMenuEnabled() const override;
-    void setFavoritesMenuEnabled(bool enabled) override;
-    QString favoriteItemCaption(int k) const override;
-    void setFavoriteItemCaption(int k, const QString &caption) override;
-    bool favoriteItemVisible(int k) const override;
-    void setFavoriteItemVisible(int k, bool visible) override;
-
 signals:
     // A command item was chosen (not a page's item).
     void chosen(MenuItem item);
@@ -74,8 +68,10 @@ signals:
 
 private:
     QAction *favoriteItem(int k) const;
+    void showFavorites();
 
     const WidgetModel &m_model;
+    const ProgramState &m_state;
     // Parentless, so that it neither follows the window's enabled state
     // (the icon's menu works while a dialog is open, and Qt would re-enable
     // the favourites entry with the window) nor shares its lifetime with the

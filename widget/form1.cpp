@@ -46,10 +46,10 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     setFont(tahomaFont(11, false)); // for elements without a font of their own
     setFixedSize(WidgetSize);
 
-    m_cycle = std::make_unique<RefreshCycle>(*this, *this, clock, transport, store);
+    m_cycle = std::make_unique<RefreshCycle>(*this, clock, transport, store);
     WidgetModel &model = m_cycle->model();
     m_view = new WeatherView(this, model);
-    m_menu = new ContextMenu(this, model, [this](const QString &url) { m_platform.openUrl(url); });
+    m_menu = new ContextMenu(this, model, m_cycle->state(), [this](const QString &url) { m_platform.openUrl(url); });
     m_tray = new WidgetTrayIcon(this, model, m_menu->menu());
     m_pointer = new WidgetPointer(this, m_view->controls(), m_platform,
                                   {[this](QPoint at) { placeAt(at); },

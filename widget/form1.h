@@ -65,12 +65,6 @@ public:
     void choosePlace(const QString &place) override;
     void refreshNow() override;
     void setMainOpacity(int opacity) override;
-    bool favoritesMenuEnabled() const override { return m_menu->favoritesMenuEnabled(); }
-    void setFavoritesMenuEnabled(bool enabled) override { m_menu->setFavoritesMenuEnabled(enabled); }
-    QString favoriteItemCaption(int k) const override { return m_menu->favoriteItemCaption(k); }
-    void setFavoriteItemCaption(int k, const QString &c) override { m_menu->setFavoriteItemCaption(k, c); }
-    bool favoriteItemVisible(int k) const override { return m_menu->favoriteItemVisible(k); }
-    void setFavoriteItemVisible(int k, bool visible) override { m_menu->setFavoriteItemVisible(k, visible); }
 
     // WindowHost
     // Where the window system has the window, which is what gets saved.

@@ -1,6 +1,7 @@
 #pragma once
 // A main window stand-in for the dialog tests: holds the program state and
-// the favourites menu, and logs every call the dialogs make of it.
+// logs every call the dialogs make of it.
+#include "common/favoritesmenu.h"
 #include "common/shell.h"
 
 #include <QString>
@@ -46,20 +47,8 @@ public:
     }
     int mainOpacity() const { return m_opacity; }
 
-    bool favoritesMenuEnabled() const override { return m_menuEnabled; }
-    void setFavoritesMenuEnabled(bool enabled) override { m_menuEnabled = enabled; }
-    QString favoriteItemCaption(int k) const override { return m_captions[k - 1]; }
-    void setFavoriteItemCaption(int k, const QString &caption) override { m_captions[k - 1] = caption; }
-    bool favoriteItemVisible(int k) const override { return m_visible[k - 1]; }
-    void setFavoriteItemVisible(int k, bool visible) override { m_visible[k - 1] = visible; }
-
-    // The menu as loading the settings sets it up from the favourites.
-    void loadFavoritesMenu()
-    {
-        for (int k = 1; k <= 4; ++k)
-            if (!m_state.favorite(k).isEmpty())
-                showFavorite(*this, k, m_state.favorite(k));
-    }
+    // The context menu's favourites as they show when it next opens.
+    FavoritesMenuView favoritesMenu() const { return favoritesMenuFor(m_state); }
 
     QStringList log;
     QStringList saved; // Varos at each save
@@ -70,9 +59,6 @@ private:
     ProgramState m_state;
     bool m_enabled = true;
     int m_opacity = 255;
-    bool m_menuEnabled = false;
-    QString m_captions[4] = {"1. kedvenc", "2. kedvenc", "3. kedvenc", "4. kedvenc"};
-    bool m_visible[4] = {false, false, false, false};
 };
 
 } // namespace nimbora::testing

@@ -31,7 +31,6 @@ protected:
     {
         for (int k = 1; k <= 4; ++k)
             shell.state().favorite(k) = names.value(k - 1);
-        shell.loadFavoritesMenu();
     }
 
     void openDialog()
@@ -148,9 +147,9 @@ TEST_F(PlaceDialog, OpeningWithFourEmptySlotsShowsGreyTilesAndNoFavourites)
         EXPECT_EQ(dialog.tile(k)->toolTip(), QString());
         EXPECT_EQ(dialog.nameLabel(k)->text(), QString());
         EXPECT_EQ(dialog.nameLabel(k)->toolTip(), QString());
-        EXPECT_FALSE(shell.favoriteItemVisible(k));
+        EXPECT_FALSE(shell.favoritesMenu().items[k - 1].visible);
     }
-    EXPECT_FALSE(shell.favoritesMenuEnabled());
+    EXPECT_FALSE(shell.favoritesMenu().enabled);
 }
 
 TEST_F(PlaceDialog, OpeningShowsFilledSlotsWithTheirNames)
@@ -168,8 +167,8 @@ TEST_F(PlaceDialog, OpeningShowsFilledSlotsWithTheirNames)
     EXPECT_EQ(dialog.LabelFav3->width(), 137);
     EXPECT_EQ(dialog.LabelFav3->toolTip(), longName);
     EXPECT_EQ(dialog.ImageFav3->toolTip(), longName);
-    EXPECT_TRUE(shell.favoriteItemVisible(1));
-    EXPECT_TRUE(shell.favoriteItemVisible(3));
+    EXPECT_TRUE(shell.favoritesMenu().items[0].visible);
+    EXPECT_TRUE(shell.favoritesMenu().items[2].visible);
 }
 
 struct OpeningCase {
@@ -221,9 +220,9 @@ TEST_F(PlaceDialog, RightClickOnAnEmptyTileThenAddFillsThatSlot)
 
     choose(dialog.kedvencad);
     EXPECT_EQ(favorites(), QStringList({"", "", "Baja", ""}));
-    EXPECT_TRUE(shell.favoritesMenuEnabled());
-    EXPECT_TRUE(shell.favoriteItemVisible(3));
-    EXPECT_EQ(shell.favoriteItemCaption(3), QStringLiteral("3. kedvenc:  Baja"));
+    EXPECT_TRUE(shell.favoritesMenu().enabled);
+    EXPECT_TRUE(shell.favoritesMenu().items[2].visible);
+    EXPECT_EQ(shell.favoritesMenu().items[2].caption, QStringLiteral("3. kedvenc:  Baja"));
     EXPECT_EQ(dialog.tilePicture(3), FilledPicture[3]);
     EXPECT_EQ(dialog.LabelFav3->text(), QStringLiteral("Baja"));
     EXPECT_FALSE(shell.log.contains(QStringLiteral("saveSettings")));
@@ -239,10 +238,12 @@ TEST_F(PlaceDialog, TypedTextOutsideTheCatalogueIsKeptAsAFavourite)
     rightClick(dialog.ImageFav1);
     choose(dialog.kedvencad);
     EXPECT_EQ(shell.state().Favorite1, QStringLiteral("Kukutyin"));
-    EXPECT_EQ(shell.favoriteItemCaption(1), QStringLiteral("1. kedvenc:  Kukutyin"));
+    EXPECT_EQ(shell.favoritesMenu().items[0].caption, QStringLiteral("1. kedvenc:  Kukutyin"));
 }
 
-TEST_F(PlaceDialog, AddingAnEmptyTextLeavesTheSlotEmptyButTheSubmenuEnabled)
+// The submenu opens only with an item in it: an empty, enabled submenu
+// offers nothing.
+TEST_F(PlaceDialog, AddingAnEmptyTextLeavesTheSlotEmptyAndTheSubmenuDisabled)
 {
     setFavorites({});
     openDialog();
@@ -254,8 +255,8 @@ TEST_F(PlaceDialog, AddingAnEmptyTextLeavesTheSlotEmptyButTheSubmenuEnabled)
     rightClick(dialog.ImageFav2);
     choose(dialog.kedvencad);
     EXPECT_EQ(shell.state().Favorite2, QString());
-    EXPECT_FALSE(shell.favoriteItemVisible(2));
-    EXPECT_TRUE(shell.favoritesMenuEnabled());
+    EXPECT_FALSE(shell.favoritesMenu().items[1].visible);
+    EXPECT_FALSE(shell.favoritesMenu().enabled);
     EXPECT_EQ(dialog.tilePicture(2), EmptyPicture[2]);
 }
 
@@ -270,8 +271,8 @@ TEST_F(PlaceDialog, RightClickOnALabelBeforeAnyTileChangesNoSlot)
         EXPECT_EQ(dialog.kedvenctorol->text(), QStringLiteral("kedvenc törlése"));
         choose(item);
         EXPECT_EQ(favorites(), QStringList({"Sopron", "Pécs", "", ""}));
-        EXPECT_TRUE(shell.favoriteItemVisible(1));
-        EXPECT_TRUE(shell.favoriteItemVisible(2));
+        EXPECT_TRUE(shell.favoritesMenu().items[0].visible);
+        EXPECT_TRUE(shell.favoritesMenu().items[1].visible);
     }
 }
 
@@ -294,8 +295,8 @@ TEST_F(PlaceDialog, RemovingTheLastFilledSlotDisablesTheSubmenu)
     rightClick(dialog.ImageFav2);
     choose(dialog.kedvenctorol);
     EXPECT_EQ(favorites(), QStringList({"", "", "", ""}));
-    EXPECT_FALSE(shell.favoriteItemVisible(2));
-    EXPECT_FALSE(shell.favoritesMenuEnabled());
+    EXPECT_FALSE(shell.favoritesMenu().items[1].visible);
+    EXPECT_FALSE(shell.favoritesMenu().enabled);
     EXPECT_EQ(dialog.ImageFav2->toolTip(), QString());
     EXPECT_EQ(dialog.tilePicture(2), EmptyPicture[2]);
 }
@@ -307,20 +308,20 @@ TEST_F(PlaceDialog, RemovingOneOfTwoKeepsTheSubmenuEnabled)
     rightClick(dialog.ImageFav2);
     choose(dialog.kedvenctorol);
     EXPECT_EQ(favorites(), QStringList({"Sopron", "", "", ""}));
-    EXPECT_TRUE(shell.favoritesMenuEnabled());
-    EXPECT_TRUE(shell.favoriteItemVisible(1));
+    EXPECT_TRUE(shell.favoritesMenu().enabled);
+    EXPECT_TRUE(shell.favoritesMenu().items[0].visible);
 }
 
-TEST_F(PlaceDialog, ClearingAllLeavesTheSubmenuEnabledButEmpty)
+TEST_F(PlaceDialog, ClearingAllDisablesTheSubmenu)
 {
     setFavorites({QStringLiteral("Sopron"), QStringLiteral("Pécs"), QStringLiteral("Győr"), QStringLiteral("Eger")});
     openDialog();
     rightClick(dialog.LabelFav1);
     choose(dialog.kedvencosszestorol);
     EXPECT_EQ(favorites(), QStringList({"", "", "", ""}));
-    EXPECT_TRUE(shell.favoritesMenuEnabled());
+    EXPECT_FALSE(shell.favoritesMenu().enabled);
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_FALSE(shell.favoriteItemVisible(k));
+        EXPECT_FALSE(shell.favoritesMenu().items[k - 1].visible);
         EXPECT_EQ(dialog.tilePicture(k), EmptyPicture[k]);
     }
 }
@@ -466,7 +467,7 @@ TEST_P(AddingTypedText, StoresACatalogueNameInTheCataloguesSpelling)
     choose(dialog.kedvencad);
     const QString stored = QString::fromUtf8(GetParam().stored);
     EXPECT_EQ(shell.state().Favorite2, stored);
-    EXPECT_EQ(shell.favoriteItemCaption(2), QStringLiteral("2. kedvenc:  ") + stored);
+    EXPECT_EQ(shell.favoritesMenu().items[1].caption, QStringLiteral("2. kedvenc:  ") + stored);
     EXPECT_EQ(dialog.LabelFav2->text(), stored);
 }
 

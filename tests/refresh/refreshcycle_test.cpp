@@ -3,6 +3,7 @@
 // clock moved by hand.
 #include "almanac/samplepage.h"
 #include "common/errorreport.h"
+#include "common/favoritesmenu.h"
 #include "feed/feed.h"
 #include "refresh/refreshcycle.h"
 #include "settings/settings.h"
@@ -69,7 +70,7 @@ protected:
     // The window's creation and, with run, its start sequence to its end.
     RefreshCycle &create(bool run = true)
     {
-        cycle = std::make_unique<RefreshCycle>(window, window, clock, web, &store);
+        cycle = std::make_unique<RefreshCycle>(window, clock, web, &store);
         QObject::connect(&cycle->model(), &WidgetModel::balloonRequested,
                          [this](const QString &text, int) { balloons.append(text); });
         QObject::connect(&cycle->model(), &WidgetModel::messageRequested,
@@ -380,7 +381,7 @@ TEST_F(RefreshCycleTest, FirstStartStoresEveryValue)
     };
     for (const auto &[name, text] : expected)
         EXPECT_EQ(stored(name), text) << name.toStdString();
-    EXPECT_FALSE(window.favoritesMenuEnabled());
+    EXPECT_FALSE(favoritesMenuFor(cycle->state()).enabled);
     EXPECT_FALSE(model().isShown(Element::LabelNapkelte));
 }
 
@@ -402,10 +403,8 @@ TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
     EXPECT_EQ(cycle->state().StartCount, 42);
     EXPECT_EQ(cycle->state().Transparency, 300);
     EXPECT_EQ(cycle->state().Theme, 1);
-    EXPECT_TRUE(window.favoritesMenuEnabled());
-    EXPECT_TRUE(window.favoriteItemVisible(2));
-    EXPECT_FALSE(window.favoriteItemVisible(1));
-    EXPECT_EQ(window.favoriteItemCaption(2), QStringLiteral("2. kedvenc:  Debrecen"));
+    EXPECT_EQ(cycle->state().Favorite2, QStringLiteral("Debrecen"));
+    EXPECT_EQ(cycle->state().Favorite1, QString());
     EXPECT_TRUE(model().sunMoonShown());
     EXPECT_TRUE(model().isShown(Element::LabelNapkelte));
     EXPECT_EQ(window.startCounts, QList<int>{42});

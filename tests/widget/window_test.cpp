@@ -182,16 +182,43 @@ TEST_F(Window, TheWidgetsRightClickOpensTheMenuAfterTheTrayIconsWhateverTheOrder
     }
 }
 
-// Qt's menus follow the enabled state of the window they belong to and
-// re-enable their entry in the parent menu with it.
-TEST_F(Window, TheFavouritesEntryKeepsItsStateWhileTheWidgetIsDisabledAndEnabled)
+// The favourites show the slots as they are when the menu opens, also while
+// a dialog has the widget disabled: Qt's menus follow the enabled state of
+// the window they belong to and would re-enable their entry with it.
+TEST_F(Window, TheFavouritesShowTheSlotsWhenTheMenuOpens)
 {
-    for (bool favourites : {false, true}) {
-        form->setFavoritesMenuEnabled(favourites);
-        form->setEnabled(false);
-        EXPECT_EQ(form->favoritesMenuEnabled(), favourites) << "disabled, favourites " << favourites;
+    struct Case {
+        const char *name;
+        QStringList favourites;
+        bool widgetEnabled;
+        bool submenuEnabled;
+    };
+    const Case cases[] = {
+        {"none", {"", "", "", ""}, true, false},
+        {"second and fourth", {"", "Debrecen", "", "Őrség"}, true, true},
+        {"all four, widget disabled", {"Sopron", "Pécs", "Győr", "Eger"}, false, true},
+        {"none again, widget disabled", {"", "", "", ""}, false, false},
+    };
+    QMenu *menu = form->popupMenu();
+    for (const Case &c : cases) {
+        for (int k = 1; k <= 4; ++k)
+            form->state().favorite(k) = c.favourites.value(k - 1);
+        form->setEnabled(c.widgetEnabled);
+        menu->popup(form->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << c.name;
+        EXPECT_EQ(form->menuItem(MenuItem::OptionKedvencek)->isEnabled(), c.submenuEnabled) << c.name;
+        for (int k = 1; k <= 4; ++k) {
+            QAction *item = form->menuItem(MenuItem(int(MenuItem::OptionKedvenc1) + k - 1));
+            const QString name = c.favourites.value(k - 1);
+            EXPECT_EQ(item->isVisible(), !name.isEmpty()) << c.name << " slot " << k;
+            if (!name.isEmpty()) {
+                EXPECT_EQ(item->text(), QStringLiteral("%1. kedvenc:  ").arg(k) + name) << c.name << " slot " << k;
+            }
+        }
+        menu->hide();
         form->setEnabled(true);
-        EXPECT_EQ(form->favoritesMenuEnabled(), favourites) << "enabled again, favourites " << favourites;
+        EXPECT_EQ(form->menuItem(MenuItem::OptionKedvencek)->isEnabled(), c.submenuEnabled)
+            << c.name << ", widget enabled again";
     }
 }
 
