@@ -430,7 +430,24 @@ def print_table(rows, title):
         print("| " + " | ".join(r) + " |")
 
 
+def instruction_rows(counted):
+    rows = []
+    curl_alone = counted["curl"]
+    for n, (w, qt) in enumerate(zip(counted["widget"], counted["qt_curl"])):
+        which = "first tick" if n == 0 else "second tick"
+        rows += [
+            (f"instructions in the {which}, callgrind (baseline: libcurl alone, same 5 requests)",
+             f"{w / 1e6:.2f} M", f"{curl_alone / 1e6:.2f} M", f"{w / curl_alone:.2f}x"),
+            (f"instructions in the {which}, callgrind (baseline: the bare Qt event loop's timer making them)",
+             f"{w / 1e6:.2f} M", f"{qt / 1e6:.2f} M", f"{w / qt:.2f}x"),
+        ]
+    return rows
+
+
 def main():
+    if os.environ.get("NIMBORA_BENCH_ONLY") == "instructions":
+        print_table(instruction_rows(instruction_counts()), "Instructions of a tick (callgrind; one run):")
+        return
     dialogs = []
     for i in range(runs):
         dialogs.append(dialog_run())
@@ -506,15 +523,7 @@ def main():
         rows.append((f"pages touched in a tick (baseline: {baseline})", f"{pages_w:.0f}",
                      f"{med_pages(key):.0f}", f"{pages_w / med_pages(key):.1f}x"))
     if counted:
-        curl_alone = counted["curl"]
-        for n, (w, qt) in enumerate(zip(counted["widget"], counted["qt_curl"])):
-            which = "first tick" if n == 0 else "second tick"
-            rows += [
-                (f"instructions in the {which}, callgrind (baseline: libcurl alone, same 5 requests)",
-                 f"{w / 1e6:.2f} M", f"{curl_alone / 1e6:.2f} M", f"{w / curl_alone:.2f}x"),
-                (f"instructions in the {which}, callgrind (baseline: the bare Qt event loop's timer making them)",
-                 f"{w / 1e6:.2f} M", f"{qt / 1e6:.2f} M", f"{w / qt:.2f}x"),
-            ]
+        rows += instruction_rows(counted)
     else:
         print("valgrind not found: no instruction counts", file=sys.stderr)
     rows += dialog_rows(dialogs)
