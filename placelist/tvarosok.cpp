@@ -44,7 +44,7 @@ Tvarosok::Tvarosok(Shell &shell)
     setObjectName(QStringLiteral("varosok"));
     setWindowTitle(QStringLiteral("Nimbora+ Városlista"));
     makeFixedDialogWindow(this, 338, 136);
-    setFont(calibriFont(13, false));
+    setFont(dialogTextFont());
     buildControls();
     buildMenu();
 }
