@@ -8,6 +8,7 @@
 #include "widget/form1.h"
 
 #include <QEvent>
+#include <QPixmapCache>
 #include <QThreadPool>
 #include <QWidget>
 #include <QTimer>
@@ -53,8 +54,16 @@ public:
         // What the dialog held lies in small blocks among those that stay,
         // and the heap gives back only its top by itself: the free pages
         // between go back to the system once the dialog is gone (a widget
-        // tells of its end before its controls go).
-        connect(dialog, &QObject::destroyed, [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
+        // tells of its end before its controls go). The style kept the
+        // dialog's buttons, frames and arrows as pictures in the pixmap
+        // cache (about 90 kB, nothing the widget itself needs): they go
+        // first.
+        connect(dialog, &QObject::destroyed, [] {
+            QTimer::singleShot(0, [] {
+                QPixmapCache::clear();
+                malloc_trim(0);
+            });
+        });
     }
 
 protected:

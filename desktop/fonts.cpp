@@ -18,6 +18,8 @@ QFont makeFont(const QStringList &families, int pixelHeight, bool bold)
 {
     QFont f;
     f.setFamilies(families);
+    // Also sets the style strategy (to the default): a control with one of
+    // these fonts does not take the dialogs' unshaped text from its window.
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(qMax(1, pixelHeight));
     f.setBold(bold);
@@ -49,6 +51,13 @@ QFont calibriFont(int pixelHeight, bool bold)
 QFont tahomaFont(int pixelHeight, bool bold)
 {
     return makeFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, pixelHeight, bold);
+}
+
+QFont dialogTextFont()
+{
+    QFont f = calibriFont(13, false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
 }
 
 } // namespace nimbora

@@ -15,4 +15,12 @@ void loadWidgetFonts();
 QFont calibriFont(int pixelHeight, bool bold);
 QFont tahomaFont(int pixelHeight, bool bold);
 
+// The dialogs' text font: Calibri, 13 px, regular, set out glyph by glyph
+// without OpenType shaping (no kerning or ligatures, which Latin text does
+// not need). Nothing else in the widget draws this face, and the font
+// cache keeps what a face needed for the life of the program: shaped, the
+// face's positioning table (83 kB in Carlito) and its shaping plans would
+// stay in memory after the dialog closed.
+QFont dialogTextFont();
+
 } // namespace nimbora

@@ -36,7 +36,7 @@ TOptions::TOptions(Shell &shell)
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Beállítások"));
     makeFixedDialogWindow(this, 202, 130);
-    setFont(calibriFont(13, false));
+    setFont(dialogTextFont());
     buildControls();
 }
 

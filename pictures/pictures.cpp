@@ -118,6 +118,8 @@ const QList<PictureItem> &pictureSet(PictureSet set)
     return sets[static_cast<int>(set)];
 }
 
+int pictureCount(PictureSet set) { return int(catalog::setInfo(set).entries.size()); }
+
 QString backgroundPicturePath()
 {
     ensurePictureResources();

@@ -24,6 +24,9 @@ struct PictureItem {
 };
 
 const QList<PictureItem> &pictureSet(PictureSet set);
+// How many pictures a collection holds, without building pictureSet()'s
+// items (those of all six collections, kept for the program's life).
+int pictureCount(PictureSet set);
 
 // Single pictures.
 QString backgroundPicturePath();       // 160 x 120 widget background

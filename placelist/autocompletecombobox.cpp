@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScopedValueRollback>
+#include <QStringListModel>
 
 namespace nimbora {
 
@@ -43,7 +44,14 @@ bool isListKey(const QKeyEvent *event)
 
 AutoCompleteComboBox::AutoCompleteComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_model(new QStringListModel(this))
 {
+    // The entries as one list of strings shared with m_entries, rather than
+    // an item object with its own copy of the name for each of the
+    // catalogue's 3,208 entries: some 16,000 small blocks at each opening,
+    // among which whatever the dialog leaves behind (glyphs, the style's
+    // caches) would keep whole pages of the heap from going back.
+    setModel(m_model);
     setEditable(true);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
@@ -68,8 +76,7 @@ AutoCompleteComboBox::AutoCompleteComboBox(QWidget *parent)
 void AutoCompleteComboBox::setEntries(const QStringList &entries)
 {
     m_entries = entries;
-    clear();
-    addItems(entries);
+    m_model->setStringList(m_entries);
     setCurrentIndex(-1);
     setEditText(QString());
 }

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QStringListModel;
+
 namespace nimbora {
 
 class AutoCompleteComboBox : public QComboBox {
@@ -54,6 +56,7 @@ private:
     void dropDown();
     void closeUp();
 
+    QStringListModel *m_model;
     QStringList m_entries;
     bool m_keyInProgress = false;
 };

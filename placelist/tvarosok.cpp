@@ -44,7 +44,7 @@ Tvarosok::Tvarosok(Shell &shell)
     setObjectName(QStringLiteral("varosok"));
     setWindowTitle(QStringLiteral("Nimbora+ Városlista"));
     makeFixedDialogWindow(this, 338, 136);
-    setFont(calibriFont(13, false));
+    setFont(dialogTextFont());
     buildControls();
     buildMenu();
 }
@@ -52,7 +52,7 @@ Tvarosok::Tvarosok(Shell &shell)
 void Tvarosok::buildControls()
 {
     const qreal dpr = devicePixelRatioF();
-    for (int i = 0; i < pictureSet(PictureSet::Fav).size(); ++i)
+    for (int i = 0; i < pictureCount(PictureSet::Fav); ++i)
         IMGCollection.append(loadPicture(PictureSet::Fav, i, dpr));
 
     ImageBackground = new QLabel(this);

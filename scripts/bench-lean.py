@@ -212,6 +212,10 @@ def wake_up_count(procs, t0, out):
 # item's key, closed with Escape, as a user would; each measured open and
 # after it closed, twice over, all before the first tick. Then the 30 s
 # between two ticks, for wake-ups that a used dialog may leave behind.
+# The menu is opened and closed once before the dialogs and measured on its
+# own: its first showing loads the system font's faces and the keyboard map,
+# which stay whether a dialog is ever opened or not, so a dialog is measured
+# against the moment before it opened, the menu having been shown.
 DIALOGS = [("place list", "v", "Nimbora+ Városlista"), ("options", "b", "Beállítások")]
 DIALOG_ROUNDS = 2
 DIALOG_SETTLE = 2.0
@@ -240,12 +244,16 @@ def wait_for(what, condition, seconds=15):
     raise RuntimeError(f"{what}: not within {seconds} s")
 
 
-def open_dialog(widget, key, title):
+def open_menu(widget):
     geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", widget))
     x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
     y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
     xdotool("mousemove", str(x), str(y), "click", "3")
     wait_for("the widget's menu", popup_open, 5)
+
+
+def open_dialog(widget, key, title):
+    open_menu(widget)
     xdotool("key", key)
     return wait_for(f"the {title} dialog", lambda: shown_window(title))
 
@@ -283,7 +291,12 @@ def dialog_run():
 
             sleep_until(t0, MEMORY_AT)
             widget = wait_for("the widget's window", lambda: shown_window(WIDGET_TITLE))
-            sample("before the dialogs")
+            sample("before the menu")
+            open_menu(widget)
+            xdotool("key", "Escape")
+            wait_for("the widget's menu to close", lambda: not popup_open(), 5)
+            time.sleep(DIALOG_SETTLE)
+            sample("before the dialogs (the menu shown and closed once)")
             for n in range(1, DIALOG_ROUNDS + 1):
                 for name, key, title in DIALOGS:
                     dialog = open_dialog(widget, key, title)
@@ -399,17 +412,20 @@ def curl_tick_ms():
 def dialog_rows(runs_out):
     """Per moment: Private_Dirty and RSS of the widget against the bare
     window, and the widget's Private_Dirty against its own before the
-    dialogs opened; medians of the runs."""
+    dialogs opened (the menu shown once) and before the menu; medians of
+    the runs."""
     rows = []
     moments = [m for m, _ in runs_out[0]["samples"]]
-    before = statistics.median(r["samples"][0][1]["widget"][0] for r in runs_out)
+    start = statistics.median(r["samples"][0][1]["widget"][0] for r in runs_out)
+    before = statistics.median(r["samples"][1][1]["widget"][0] for r in runs_out)
     for i, moment in enumerate(moments):
         dirty_w = statistics.median(r["samples"][i][1]["widget"][0] for r in runs_out)
         dirty_b = statistics.median(r["samples"][i][1]["bare"][0] for r in runs_out)
         rss_w = statistics.median(r["samples"][i][1]["widget"][1] for r in runs_out)
         rss_b = statistics.median(r["samples"][i][1]["bare"][1] for r in runs_out)
         rows.append((f"Private_Dirty, {moment} (widget against its own before the dialogs: "
-                     f"{100 * (dirty_w - before) / before:+.1f} %)", f"{dirty_w / 1024:.2f} MB",
+                     f"{100 * (dirty_w - before) / before:+.1f} %, before the menu: "
+                     f"{100 * (dirty_w - start) / start:+.1f} %)", f"{dirty_w / 1024:.2f} MB",
                      f"{dirty_b / 1024:.2f} MB", f"{dirty_w / dirty_b:.2f}x"))
         rows.append((f"RSS, {moment}", f"{rss_w / 1024:.1f} MB", f"{rss_b / 1024:.1f} MB", f"{rss_w / rss_b:.2f}x"))
     def wake(k):

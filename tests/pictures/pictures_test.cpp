@@ -141,6 +141,7 @@ TEST_P(PictureSetTest, ItemsInIndexOrderWithNamesPathsAndSizes)
     const SetCase &c = setCases()[GetParam()];
     const QList<PictureItem> &items = pictureSet(c.set);
     ASSERT_EQ(items.size(), c.names.size());
+    EXPECT_EQ(pictureCount(c.set), items.size());
     for (int i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         QSize expected = c.size;

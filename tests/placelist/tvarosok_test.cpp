@@ -95,6 +95,10 @@ TEST_F(PlaceDialog, WindowAndControlsStandAsLaidOut)
     EXPECT_EQ(dialog.frameGeometry().center(), QGuiApplication::primaryScreen()->geometry().center());
     EXPECT_EQ(dialog.font().pixelSize(), 13);
     EXPECT_EQ(dialog.ComboBoxVaros->font().pixelSize(), 11);
+    // The field is shaped as the widget's own Tahoma text is, so that both
+    // share one font engine; only the dialog's Calibri goes unshaped.
+    EXPECT_FALSE(dialog.ComboBoxVaros->font().styleStrategy() & QFont::PreferNoShaping);
+    EXPECT_FALSE(dialog.ComboBoxVaros->lineEdit()->font().styleStrategy() & QFont::PreferNoShaping);
 
     struct Box {
         QWidget *w;
