@@ -25,6 +25,8 @@ namespace {
 
 // How long the splash waits at most for the start sequence.
 constexpr int StartShowBoundMs = 3000;
+// How long a start may take before the about screen shows as a splash.
+constexpr int SplashDelayMs = 300;
 
 void keepPictureWorker()
 {
@@ -163,8 +165,6 @@ private:
 
 void Program::start()
 {
-    m_splash->show();
-    m_splash->paintAtOnce(); // building the window comes first, before the event loop runs
     createForm();
     m_form->setQuitHandler([this] { m_services.transport.abandon(); });
     new AfterFirstFrame(m_form.get(), [this] {
@@ -189,6 +189,14 @@ void Program::start()
         m_splash->hide();
         m_form->show();
     };
+    // The about screen stands in for the widget while the start waits on
+    // the network, so only once the start takes longer than a moment: on a
+    // quick start it would flash for a few milliseconds and, mapped and
+    // painted in between, delay the widget's own first frame by a fifth.
+    QTimer::singleShot(SplashDelayMs, m_form.get(), [this, shown] {
+        if (!*shown)
+            m_splash->show();
+    });
     QObject::connect(&m_form->cycle(), &RefreshCycle::startFeedShown, m_form.get(), showWidget);
     QObject::connect(&m_form->cycle(), &RefreshCycle::idle, m_form.get(), showWidget);
     QTimer::singleShot(StartShowBoundMs, m_form.get(), showWidget);

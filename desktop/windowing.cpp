@@ -333,7 +333,10 @@ QPoint reportedPosition(const QWidget *window, int settleMs)
         return {};
     const QPoint asked = window->pos();
     const WId id = window->internalWinId();
-    if (!x11::available() || !id)
+    // Until the window is mapped no window manager has placed it, and the
+    // server may not have taken the last move in yet: what was asked is
+    // where it stands.
+    if (!x11::available() || !id || !window->isVisible())
         return asked;
     // The toolkit's coordinates keep each screen's top-left corner and scale
     // from there.

@@ -35,7 +35,8 @@ void moveSnapped(QWidget *window, QPoint topLeft);
 // elsewhere or refuse the move. A window manager carries out a move a
 // moment after it is asked: as long as the server's answer differs from
 // the request, it is asked again for at most settleMs, once per request
-// (a move that was refused is not waited for a second time).
+// (a move that was refused is not waited for a second time). A window not
+// shown yet stands where it was asked to.
 QPoint reportedPosition(const QWidget *window, int settleMs = 250);
 
 // Cuts the window to the pixels of the picture that are not fully

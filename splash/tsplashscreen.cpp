@@ -6,13 +6,10 @@
 #include "desktop/windowing.h"
 #include "pictures/pictures.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -111,29 +108,6 @@ void TSplashScreen::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape: ImageBackClick(); return;
     default: QWidget::keyPressEvent(event);
     }
-}
-
-void TSplashScreen::paintAtOnce()
-{
-    m_paintedOnScreen = false;
-    show();
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    // The window system's first expose of the window is painted and handed
-    // over as it comes; painting it all again would show the same frame.
-    if (!m_paintedOnScreen)
-        repaint();
-}
-
-void TSplashScreen::paintEvent(QPaintEvent *event)
-{
-    // Drawn for the shape (see cutToColourKey) before it is mapped, it is
-    // not on the screen yet.
-    if (windowHandle() && windowHandle()->isExposed())
-        m_paintedOnScreen = true;
-    QWidget::paintEvent(event);
 }
 
 bool TSplashScreen::eventFilter(QObject *watched, QEvent *event)

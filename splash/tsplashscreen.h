@@ -30,11 +30,6 @@ public:
     void setMainWindow(QWidget *window);
     void setMainWindowEnabler(std::function<void()> enable) { m_enableMainWindow = std::move(enable); }
 
-    // Shows the screen and paints it before returning, for the time when no
-    // event loop runs yet. Waits a bounded time for the window system to
-    // take the window.
-    void paintAtOnce();
-
     // A click on any element.
     void ImageBackClick();
 
@@ -44,7 +39,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -56,7 +50,6 @@ private:
     std::function<void()> m_enableMainWindow;
     QObject *m_pressed = nullptr;
     bool m_placed = false;
-    bool m_paintedOnScreen = false;
 };
 
 } // namespace nimbora

@@ -424,7 +424,8 @@ TEST_F(DialogsX, MessageBoxHasNoTaskbarEntry)
 TEST_F(DialogsX, AboutScreenStaysAboveTheWidgetItWasGiven)
 {
     TSplashScreen about;
-    about.paintAtOnce();
+    about.show();
+    ASSERT_TRUE(waitUntil([&] { return probe.viewable(about.winId()); }));
     about.hide();
     waitHidden(&about);
     QWidget main(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -451,7 +452,8 @@ class AboutScreenKeys : public DialogsX, public ::testing::WithParamInterface<co
 TEST_P(AboutScreenKeys, CloseItAndGiveTheMainWindowItsInputBack)
 {
     TSplashScreen about;
-    about.paintAtOnce();
+    about.show();
+    ASSERT_TRUE(waitUntil([&] { return probe.viewable(about.winId()); }));
     about.hide(); // as at the end of the start
     waitHidden(&about);
     QWidget main;

@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     nimbora::TSplashScreen splash;
     splash.LabelStartCount->setText(QStringLiteral("indítások száma: 17"));
     splash.LabelStartCount->setVisible(true);
-    splash.paintAtOnce();
+    splash.show();
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();
