@@ -23,7 +23,8 @@ namespace nimbora {
 
 namespace {
 
-// How long the splash waits at most for the start sequence.
+// How long the widget waits at most for the start sequence to show its
+// place and weather before it shows itself.
 constexpr int StartShowBoundMs = 3000;
 // How long a start may take before the about screen shows as a splash.
 constexpr int SplashDelayMs = 300;

@@ -86,10 +86,6 @@ private:
     using QObject::QObject;
 };
 
-// The toolkit says a transient parent to the window manager for dialogs and
-// the like only, and takes it away from a plain window every time it maps
-// it: said once more each time the window is on the screen (window
-// managers follow the property's changes).
 // A window manager on a busy machine may say the frame later than it is
 // waited for, and the window went up by a guess: once it is on the screen
 // its frame is known for sure (every window manager says it before mapping
@@ -126,6 +122,10 @@ private:
     QMargins m_guessed;
 };
 
+// The toolkit says a transient parent to the window manager for dialogs and
+// the like only, and takes it away from a plain window every time it maps
+// it: said once more each time the window is on the screen (window
+// managers follow the property's changes).
 class TransientKeeper : public QObject {
 public:
     static void install(QWidget *window, QWidget *owner)

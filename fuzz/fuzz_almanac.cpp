@@ -1,6 +1,6 @@
 // The month page: the single-walk lines against the stepwise replacements
-// they stand for, then the reading of a day, of the lines and of the body. The first byte picks the day
-// of the month.
+// they stand for, then the reading of a day, of the lines and of the body.
+// The first byte picks the day of the month.
 #include "almanac/almanac.h"
 #include "fuzz/support.h"
 #include "net/textlines.h"

@@ -177,14 +177,26 @@ template <typename Shape, typename Unit> void readLines(const Unit *begin, const
 
 } // namespace shapedlines
 
-template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, LineList &lines)
+namespace shapedlines {
+
+// Calls walk(begin, end) on the body's characters: its decoded text when it
+// starts with a byte-order mark, else its bytes where they lie.
+template <typename Walk> void walkBody(const QByteArray &body, Walk walk)
 {
     if (hasByteOrderMark(body)) {
         const QString text = decodeBody(body);
-        shapedlines::readLines<Shape>(text.constData(), text.constData() + text.size(), lines);
+        walk(text.constData(), text.constData() + text.size());
     } else {
-        shapedlines::readLines<Shape>(body.constData(), body.constData() + body.size(), lines);
+        walk(body.constData(), body.constData() + body.size());
     }
+}
+
+} // namespace shapedlines
+
+template <typename Shape> void shapedLinesFromBytes(const QByteArray &body, LineList &lines)
+{
+    shapedlines::walkBody(
+        body, [&](const auto *begin, const auto *end) { shapedlines::readLines<Shape>(begin, end, lines); });
 }
 
 // The lines shapedLinesFromBytes gives, handed to take(line) one at a time
@@ -202,12 +214,8 @@ void shapedLinesEach(const QByteArray &body, Wants wants, Take take)
         const QChar firstChar = first == stop ? QChar() : QChar(Shape::map(shapedlines::charOf(*first)));
         return !wants(firstChar) || take(shapedlines::makeLine<Shape>(start, stop, maker));
     };
-    if (hasByteOrderMark(body)) {
-        const QString text = decodeBody(body);
-        shapedlines::forEachLine<Shape>(text.constData(), text.constData() + text.size(), each);
-    } else {
-        shapedlines::forEachLine<Shape>(body.constData(), body.constData() + body.size(), each);
-    }
+    shapedlines::walkBody(
+        body, [&](const auto *begin, const auto *end) { shapedlines::forEachLine<Shape>(begin, end, each); });
 }
 
 } // namespace nimbora

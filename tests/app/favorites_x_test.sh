@@ -20,7 +20,6 @@ finish() {
 }
 win=$(wait_for_widget) || { fail "no widget window"; finish; }
 
-stored() { grep -i "^$1=" "$conf" | head -n1 | cut -d= -f2-; }
 stored_is() { [ "$(stored "$1")" = "$2" ]; }
 place_dialog() {
   local w

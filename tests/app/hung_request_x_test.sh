@@ -21,7 +21,6 @@ win=$(wait_for_widget) || { fail "no widget window"; finish; }
 # The start sequence ends with the almanac, whose dump comes last.
 wait_until 20 test -s _debug_nap_hold_1_.txt || { fail "the start sequence did not end"; finish; }
 
-stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2; }
 # The warning picture's place on the widget (3,60, 20 x 20), as the screen shows it.
 warning_pixels() {
   local x y

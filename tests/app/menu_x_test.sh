@@ -44,7 +44,6 @@ xdotool key n
 if wait_until 5 about_screen_shown; then pass "the about command opens the about screen"; else fail "no about screen"; fi
 wait_until 5 no_popup_menu
 
-stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2; }
 not_at() { [ "$(window_origin "$win")" != "$1" ]; }
 before=$(window_origin "$win")
 stored_before=$(stored window_left)

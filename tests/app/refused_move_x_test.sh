@@ -19,7 +19,6 @@ mkdir -p "$XDG_CONFIG_HOME/Kordex"
 printf '[General]\nwindow_left=300\nwindow_top=200\n' >"$XDG_CONFIG_HOME/Kordex/Nimbora2.conf"
 "$nimbora" &
 app=$!
-stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2; }
 origin() { window_origin "$1" | tr ' ' ,; }
 saved() { echo "$(stored window_left),$(stored window_top)"; }
 

@@ -24,7 +24,6 @@ win=$(wait_for_widget) || { fail "no widget window"; kill $app; kill $web; exit 
 
 position() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 opacity() { xprop -id "$win" _NET_WM_WINDOW_OPACITY | awk '{print $NF}'; }
-stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2; }
 
 # The sizes the window manager gets in _NET_WM_ICON, smallest first.
 icon_sizes() {

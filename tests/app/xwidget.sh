@@ -31,6 +31,9 @@ end_x_test() {
   [ "$failures" = 0 ]
 }
 
+# A value the widget saved in its settings file (the key in any letter case).
+stored() { grep -i "^$1=" "$XDG_CONFIG_HOME/Kordex/Nimbora2.conf" | head -n1 | cut -d= -f2-; }
+
 # Runs the command until it succeeds, for at most about $1 seconds (of
 # the clock: on a busy machine one try may take a while).
 wait_until() {
