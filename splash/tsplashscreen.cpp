@@ -92,11 +92,26 @@ void TSplashScreen::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
     QWidget::setVisible(visible);
-    if (visible && wasVisible)
+    m_activateWhenMapped = false;
+    if (!visible)
+        return;
+    // Active, so that Enter and Escape reach it. A screen just shown is
+    // activated once the toolkit has seen it mapped, not before: an earlier
+    // request is kept by the toolkit and sent when the map is reported, even
+    // when the screen has been hidden again meanwhile (a start that ends a
+    // moment after the splash came up), and the echo of that request makes
+    // the toolkit take the hidden screen for the active window, so that the
+    // widget shown next never gets a key.
+    if (wasVisible) {
         raise();
-    // Active, so that Enter and Escape reach it.
-    if (visible)
         activateWindow();
+        return;
+    }
+    m_activateWhenMapped = true;
+    if (!m_watchingMap) {
+        m_watchingMap = true;
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 void TSplashScreen::keyPressEvent(QKeyEvent *event)
@@ -112,6 +127,13 @@ void TSplashScreen::keyPressEvent(QKeyEvent *event)
 
 bool TSplashScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && m_activateWhenMapped && isVisible() && windowHandle()->isExposed()) {
+            m_activateWhenMapped = false;
+            activateWindow();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     // A click: the left button pressed and released on the same element,
     // the release inside it.
     if (event->type() == QEvent::MouseButtonPress) {

@@ -50,6 +50,8 @@ private:
     std::function<void()> m_enableMainWindow;
     QObject *m_pressed = nullptr;
     bool m_placed = false;
+    bool m_activateWhenMapped = false;
+    bool m_watchingMap = false;
 };
 
 } // namespace nimbora

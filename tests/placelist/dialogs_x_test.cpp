@@ -16,6 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QThread>
 #include <QWindow>
 
 #include <functional>
@@ -63,8 +67,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return probe.viewable(window->winId()); }));
         ASSERT_TRUE(waitUntil([&] {
             return probe.activeWindow() == window->winId() && QApplication::activeWindow() == window;
-        })) << "active: "
-            << probe.activeWindow();
+        })) << "active for the window manager: "
+            << probe.activeWindow() << ", for the toolkit: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
     }
 
     void waitHidden(QWidget *window)
@@ -443,6 +448,58 @@ TEST_F(DialogsX, AboutScreenStaysAboveTheWidgetItWasGiven)
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(main.winId())}));
     waitUntil([&] { return probe.activeWindow() == main.winId(); });
     EXPECT_TRUE(probe.stackedAbove(about.winId(), main.winId()));
+}
+
+// Keys that reached a window, by name.
+class KeyRecorder : public QObject {
+public:
+    QStringList keys;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << QKeySequence(static_cast<QKeyEvent *>(event)->key()).toString();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Polls the X server without letting the toolkit look at its events.
+bool waitOutsideTheEventLoop(const std::function<bool()> &condition, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A start that ends a moment after the splash came up hides it before the
+// toolkit has seen it mapped, then shows the widget. The widget must get the
+// keys (F5 is the refresh command) even when the toolkit only looks at its
+// events once the window manager has given the widget the focus, as on a
+// busy start.
+TEST_F(DialogsX, AboutScreenHiddenAtOnceLeavesTheKeysToTheWidgetShownAfterIt)
+{
+    TSplashScreen about;
+    QWidget main(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    main.setObjectName(QStringLiteral("main"));
+    main.resize(160, 120);
+    KeyRecorder recorder;
+    main.installEventFilter(&recorder);
+    about.setMainWindow(&main);
+    about.show();
+    about.hide();
+    main.show();
+    ASSERT_TRUE(waitOutsideTheEventLoop([&] { return probe.activeWindow() == main.winId(); }));
+    waitActive(&main);
+    ASSERT_TRUE(pressKey("F5"));
+    EXPECT_TRUE(waitUntil([&] { return recorder.keys.contains(QStringLiteral("F5")); }))
+        << "the toolkit's active window: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
 }
 
 // ---------------------------------------------------------------- about screen keys
