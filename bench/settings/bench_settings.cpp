@@ -2,7 +2,7 @@
 // long line) at 64 KB, 1 MB and 16 MB: QSettings(IniFormat)'s own reading of
 // it (opening it and asking for the widget's place), and the store's
 // opening, which hands QSettings no file larger than 64 KB. Google Benchmark
-// fits the growth; "BigO" near 1 N with a small RMS shows it linear.
+// fits QSettings' growth; "BigO" with a small RMS shows it linear.
 //
 // QSettings answers a file name it has read before from memory, so every
 // round reads the file under a name never used before (a new hard link).
@@ -103,12 +103,12 @@ void storeOpening(benchmark::State &s, Shape shape)
     s.SetBytesProcessed(s.iterations() * s.range(0));
 }
 
-#define SIZES                                                                                                          \
-    Arg(64 * 1024)->Arg(1024 * 1024)->Arg(16 * 1024 * 1024)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+#define SIZES Arg(64 * 1024)->Arg(1024 * 1024)->Arg(16 * 1024 * 1024)->Unit(benchmark::kMillisecond)
 
-BENCHMARK_CAPTURE(qsettingsReading, sections, Shape::Sections)->SIZES;
-BENCHMARK_CAPTURE(qsettingsReading, names, Shape::Names)->SIZES;
-BENCHMARK_CAPTURE(qsettingsReading, longLine, Shape::LongLine)->SIZES;
+BENCHMARK_CAPTURE(qsettingsReading, sections, Shape::Sections)->SIZES->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(qsettingsReading, names, Shape::Names)->SIZES->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(qsettingsReading, longLine, Shape::LongLine)->SIZES->Complexity(benchmark::oN);
+// Past 64 KB a step down to a look at the size: no growth to fit.
 BENCHMARK_CAPTURE(storeOpening, sections, Shape::Sections)->SIZES;
 BENCHMARK_CAPTURE(storeOpening, names, Shape::Names)->SIZES;
 BENCHMARK_CAPTURE(storeOpening, longLine, Shape::LongLine)->SIZES;
