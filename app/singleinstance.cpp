@@ -52,10 +52,27 @@ QString lockNameFor(const QString &settingsFilePath)
     return settings.completeBaseName() + u'-' + QString::fromLatin1(digest) + QStringLiteral(".lock");
 }
 
+// The lock file is opened without following a link, and used only when it
+// is a lock as a start leaves it: this user's plain file with no other
+// name, empty or holding whereabouts (or the start of them, being
+// written). Its holder truncates and writes it: a link or another name
+// planted there must not lead that into a document or the settings.
 int openLock(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+                          0600);
+    if (fd < 0)
+        return -1;
+    struct stat st { };
+    char start[5];
+    const ssize_t n = ::fstat(fd, &st) == 0 ? ::pread(fd, start, sizeof start, 0) : -1;
+    if (n < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1
+        || !QByteArrayView("host=").startsWith(QByteArrayView(start, n))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void writeWhereabouts(int fd, const Whereabouts &here)

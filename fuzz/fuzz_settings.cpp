@@ -1,16 +1,12 @@
-// The settings file: its reading (as text and through the load the program
-// runs at start), the writing of one value read back, and the repair rules
-// on whatever it gives.
+// The settings file through the load the program runs at start, against
+// the store's own answers for each value, and the repair rules on whatever
+// it gives.
 #include "common/convert.h"
 #include "common/errors.h"
 #include "fuzz/support.h"
 #include "settings/settings.h"
 #include "settings/settingsstore.h"
-#include "settings/storefile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstring>
 
 using namespace nimbora;
@@ -59,16 +55,15 @@ Stored storedAs(const SettingsStore &store, const QString &name)
     }
 }
 
-// The load against the store read on its own: every value is the stored
-// one or, when missing or not converting, the default, and each refusal
-// is one message.
-void checkLoad(const QString &path, const LoadedSettings &loaded)
+// The load against the store it read: every value is the stored one or,
+// when missing, not converting, refused or too long, the default, and
+// each failure is one message that quotes no more than a short part of the
+// value.
+void checkLoad(const SettingsStore &store, const LoadedSettings &loaded)
 {
-    SettingsStore store(path);
-    const bool opened = store.open();
     int failures = store.problem() == SettingsStore::Problem::None ? 0 : 1;
     auto intOf = [&](const char *name) -> std::optional<int> {
-        const Stored s = opened ? storedAs(store, QString::fromLatin1(name)) : Stored{};
+        const Stored s = storedAs(store, QString::fromLatin1(name));
         if (s.refused)
             ++failures;
         if (!s.text)
@@ -81,7 +76,7 @@ void checkLoad(const QString &path, const LoadedSettings &loaded)
         }
     };
     auto textOf = [&](const QString &name) -> std::optional<QString> {
-        const Stored s = opened ? storedAs(store, name) : Stored{};
+        const Stored s = storedAs(store, name);
         if (s.refused)
             ++failures;
         return s.text;
@@ -101,7 +96,7 @@ void checkLoad(const QString &path, const LoadedSettings &loaded)
         if (loaded.favorites[k - 1] != textOf(QStringLiteral("favorite%1").arg(k)).value_or(QString()))
             fuzz::fail("a favourite differs from the stored text", loaded.favorites[k - 1]);
     }
-    const Stored nap = opened ? storedAs(store, QStringLiteral("napholdmenu")) : Stored{};
+    const Stored nap = storedAs(store, QStringLiteral("napholdmenu"));
     if (nap.refused)
         ++failures;
     if (loaded.napHold != napHoldMenu(nap.text))
@@ -109,8 +104,10 @@ void checkLoad(const QString &path, const LoadedSettings &loaded)
     if (loaded.errors.size() != failures)
         fuzz::fail("not one message per value that failed", loaded.errors.join(QLatin1Char('|')));
     for (const QString &message : loaded.errors) {
-        if (message.isEmpty())
-            fuzz::fail("an empty message");
+        // A message names the file and its copy, or quotes a value twice,
+        // at most 200 characters each time.
+        if (message.isEmpty() || message.size() > 2 * store.filePath().size() + 600)
+            fuzz::fail("an empty or overlong message", message.left(300));
     }
 }
 
@@ -125,39 +122,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
-    const StoreText text = readStoreText(bytes);
-    for (const StoreEntry &entry : text.entries) {
-        // The store writes only its own names, never one holding "/" (a
-        // group, which reads back as a backslash escape).
-        const std::optional<QString> value = plainText(entry.parts);
-        if (!value || entry.key.contains(QLatin1Char('/')))
-            continue;
-        const StoreText back = readStoreText(storeLineText(entry.key, *value));
-        if (back.damaged || back.dropsContent || back.entries.size() != 1 || back.entries.at(0).key != entry.key
-            || plainText(back.entries.at(0).parts) != value)
-            fuzz::fail("a written value does not read back",
-                       QString::fromLatin1(storeLineText(entry.key, *value).toHex(' ')) + QStringLiteral(" from ")
-                           + QString::fromLatin1(value->toUtf8().toHex(' ')));
-    }
-
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Nimbora2.conf"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            fuzz::fail("cannot write the scratch file");
-    }
-    SettingsStore store(path);
+    const fuzz::ScratchFolder folder;
+    SettingsStore store(folder.write(QStringLiteral("Nimbora2.conf"), bytes));
     LoadedSettings loaded;
     try {
         loaded = loadSettings(store);
     } catch (const Error &e) {
         fuzz::fail("the load let an error out", e.message());
     }
-    checkLoad(path, loaded);
-    // Backups of damaged files pile up here otherwise.
-    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("*.bak*")}, QDir::Files))
-        QFile::remove(dir.filePath(name));
+    checkLoad(store, loaded);
     checkRules(bytes);
     return 0;
 }

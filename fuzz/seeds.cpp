@@ -62,7 +62,10 @@ int main(int argc, char **argv)
         "[General]\nvaros=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\ntheme=@Rect(1 2 3 4)\nVAROS=Eger\n",
     };
     n = 0;
-    for (const QByteArray &file : settings)
-        ok &= put(out, QStringLiteral("fuzz_settings"), QStringLiteral("conf%1").arg(n++), file);
+    for (const QByteArray &file : settings) {
+        ok &= put(out, QStringLiteral("fuzz_settings"), QStringLiteral("conf%1").arg(n), file);
+        ok &= put(out, QStringLiteral("fuzz_settings_keep"), QStringLiteral("conf%1").arg(n), file);
+        ++n;
+    }
     return ok ? 0 : 1;
 }

@@ -463,6 +463,9 @@ void RefreshCycle::saveSettings()
     values.napHoldShown = m_model.sunMoonShown();
     if (nimbora::saveSettings(*m_store, values)) {
         m_saveFailing = false;
+        // What the save had to leave out of the file, once.
+        if (const QString notice = saveNotice(*m_store); !notice.isEmpty())
+            reportError(notice);
         return;
     }
     // Every release of the mouse button saves: a store that stays unwritable

@@ -11,8 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(fuzz_textlines fuzz_feed fuzz_almanac fuzz_settings fuzz_settings_qsettings fuzz_settings_roundtrip
-  fuzz_settings_keep fuzz_feedaddress fuzz_completion)
+targets=(fuzz_textlines fuzz_feed fuzz_almanac fuzz_settings fuzz_settings_keep fuzz_feedaddress fuzz_completion)
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -26,7 +25,7 @@ cmake --build build-fuzz -j"$(nproc)" --target fuzz_seeds "${targets[@]}"
 rm -rf build-fuzz/seeds
 build-fuzz/fuzz/fuzz_seeds build-fuzz/seeds
 
-# The settings target writes a scratch file per input: in memory, where
+# The settings targets write scratch files per input: in memory, where
 # there is such a folder, that costs half as much.
 if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
   export TMPDIR=/dev/shm

@@ -29,26 +29,36 @@ LoadedSettings loadSettings(SettingsStore &store)
 {
     LoadedSettings s;
     const bool opened = store.open();
+    const QString path = store.filePath();
     switch (store.problem()) {
     case SettingsStore::Problem::None: break;
     case SettingsStore::Problem::Unreadable:
         s.errors.append(QStringLiteral("A beállítások fájlja nem olvasható: %1\n"
                                        "A program az alapbeállításokkal indul, és nem írja felül a fájlt.")
-                            .arg(store.filePath()));
+                            .arg(path));
+        break;
+    case SettingsStore::Problem::ForeignLink:
+        s.errors.append(
+            QStringLiteral("A beállítások fájlja más felhasználó hivatkozásán át egy nem az övé fájlra mutat: "
+                           "%1\nA program az alapbeállításokkal indul, és nem írja felül a fájlt.")
+                .arg(path));
         break;
     case SettingsStore::Problem::Damaged:
     case SettingsStore::Problem::TooLarge: {
         // Said once, at the load.
         const bool damaged = store.problem() == SettingsStore::Problem::Damaged;
-        QString message = damaged ? QStringLiteral("A beállítások fájlja sérült: %1").arg(store.filePath())
-                                  : QStringLiteral("A beállítások fájlja túl nagy: %1").arg(store.filePath());
+        QString message = damaged ? QStringLiteral("A beállítások fájlja sérült: %1").arg(path)
+                                  : QStringLiteral("A beállítások fájlja túl nagy (%1 KB fölött): %2")
+                                        .arg(SettingsStore::MaxKeptBytes / 1024)
+                                        .arg(path);
         if (store.backupPath().isEmpty())
             message += QStringLiteral("\nMásolat nem készülhetett, ezért a program nem írja felül.");
         else
             message += QStringLiteral("\nMásolata: %1").arg(store.backupPath());
         message += damaged
                      ? QStringLiteral("\nA következő mentés a hibás sorokat elhagyja, a többi beállítást megtartja.")
-                     : QStringLiteral("\nA következő mentés csak a program saját beállításait írja.");
+                     : QStringLiteral("\nA program az alapbeállításokkal indul, és a következő mentés csak a saját "
+                                      "beállításait írja.");
         s.errors.append(message);
         break;
     }
@@ -122,9 +132,36 @@ QString saveFailureMessage(const QString &filePath)
         message += QStringLiteral("A fájl nem olvasható, ezért a program nem írja felül.\n");
         break;
     case SettingsStore::Refusal::ReadOnly: message += QStringLiteral("A fájl írásvédett.\n"); break;
+    case SettingsStore::Refusal::ForeignLink:
+        message += QStringLiteral("A fájlra más felhasználó hivatkozása mutat, ezért a program nem írja felül.\n");
+        break;
     case SettingsStore::Refusal::None: break;
     }
     return message + QStringLiteral("A következő mentés újra próbálja.");
+}
+
+QString saveNotice(const SettingsStore &store)
+{
+    QString what;
+    switch (store.lastSaveDropped()) {
+    case SettingsStore::Dropped::None: return QString();
+    case SettingsStore::Dropped::Damaged:
+        what = QStringLiteral("Egy másik program sérült sorokat írt a beállítások fájljába: %1\n"
+                              "A mentés ezeket elhagyta, a többi beállítást megtartotta.");
+        break;
+    case SettingsStore::Dropped::TooLarge:
+        what = QStringLiteral("Egy másik program %1 KB fölé növelte a beállítások fájlját: %2\n"
+                              "A mentés csak a program saját beállításait írta.")
+                   .arg(SettingsStore::MaxKeptBytes / 1024);
+        break;
+    case SettingsStore::Dropped::Grown:
+        what = QStringLiteral("A más programok értékeivel a beállítások fájlja %1 KB fölé nőtt volna: %2\n"
+                              "A mentés csak a program saját beállításait írta.")
+                   .arg(SettingsStore::MaxKeptBytes / 1024);
+        break;
+    }
+    return what.arg(store.filePath())
+         + QStringLiteral("\nAz előző tartalom másolata: %1").arg(store.lastSaveBackupPath());
 }
 
 QString loadReport(const LoadedSettings &loaded) { return loaded.errors.join(QStringLiteral("\n\n")); }

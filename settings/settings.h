@@ -74,6 +74,10 @@ QStringList settingsNames();
 // save would have written, and the message says that none was stored.
 QString saveFailureMessage(const QString &filePath);
 
+// What the last save left out of the file and where it keeps it, as the
+// user is told once; empty when it left nothing out.
+QString saveNotice(const SettingsStore &store);
+
 // Every message of a load as one text, one after the other, so that the one
 // error box shows them all.
 QString loadReport(const LoadedSettings &loaded);
@@ -100,6 +104,11 @@ int repairTheme(int theme);
 // A stored text as an integer by the strict conversion. Throws SettingsError
 // "Érvénytelen beállítás: <name> = '<text>' (<conversion message>)".
 int storedInt(const QString &name, const QString &text);
+
+// A stored value as a message quotes it: its first 200 characters at most,
+// then "…" when there were more, so a hand-edited value of a megabyte makes
+// no megabyte-long message.
+QString quotedValue(const QString &text);
 
 NapHoldMenu napHoldMenu(const std::optional<QString> &text);
 // The text the save stores for the switch: "true" when checked.

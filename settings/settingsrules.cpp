@@ -42,8 +42,22 @@ int storedInt(const QString &name, const QString &text)
     try {
         return StrToInt(text);
     } catch (const ConvertError &e) {
-        throw SettingsError(QStringLiteral("Érvénytelen beállítás: %1 = '%2' (%3)").arg(name, text, e.message()));
+        // The conversion's own message quotes the whole text too.
+        const QString quoted = quotedValue(text);
+        throw SettingsError(
+            QStringLiteral("Érvénytelen beállítás: %1 = '%2' (%3)")
+                .arg(name, quoted, quoted != text ? QString(e.message()).replace(text, quoted) : e.message()));
     }
+}
+
+QString quotedValue(const QString &text)
+{
+    constexpr qsizetype Shown = 200;
+    if (text.size() <= Shown)
+        return text;
+    // Never half of a character beyond the basic plane.
+    const qsizetype cut = text.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown;
+    return text.first(cut) + QChar(0x2026);
 }
 
 NapHoldMenu napHoldMenu(const std::optional<QString> &text)

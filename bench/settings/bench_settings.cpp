@@ -1,14 +1,19 @@
-// Reading a settings file of the worst shapes (many section lines, many
-// names, one long line) at 64 KB, 1 MB and 16 MB: the reading of the whole
-// text, and the store's opening, which reads a file past 64 KB only for
-// its eleven values. Google Benchmark fits the growth; "BigO" near 1 N
-// with a small RMS shows it linear.
+// A settings file of the worst shapes (many section lines, many names, one
+// long line) at 64 KB, 1 MB and 16 MB: QSettings(IniFormat)'s own reading of
+// it (opening it and asking for the widget's place), and the store's
+// opening, which hands QSettings no file larger than 64 KB. Google Benchmark
+// fits QSettings' growth; "BigO" with a small RMS shows it linear.
+//
+// QSettings answers a file name it has read before from memory, so every
+// round reads the file under a name never used before (a new hard link).
 #include "settings/settingsstore.h"
-#include "settings/storefile.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 using namespace nimbora;
 
@@ -38,46 +43,75 @@ QByteArray fileOf(Shape shape, qsizetype size)
     return bytes;
 }
 
-void readText(benchmark::State &s, Shape shape)
+// The file of one shape and size, and fresh names for it.
+class Names {
+public:
+    Names(benchmark::State &s, Shape shape)
+    {
+        const QByteArray bytes = fileOf(shape, s.range(0));
+        QFile file(m_dir.filePath(QStringLiteral("Nimbora2.conf")));
+        m_ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        if (!m_ok)
+            s.SkipWithError("cannot write the file");
+    }
+    bool ok() const { return m_ok; }
+    QString fresh()
+    {
+        const QString name = m_dir.filePath(QStringLiteral("%1.conf").arg(++m_count));
+        if (::link(QFile::encodeName(m_dir.filePath(QStringLiteral("Nimbora2.conf"))).constData(),
+                   QFile::encodeName(name).constData())
+            != 0)
+            return QString();
+        return name;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+    int m_count = 0;
+};
+
+void qsettingsReading(benchmark::State &s, Shape shape)
 {
-    const QByteArray bytes = fileOf(shape, s.range(0));
+    Names names(s, shape);
+    if (!names.ok())
+        return;
     for (auto _ : s) {
-        const StoreText text = readStoreText(bytes);
-        benchmark::DoNotOptimize(text.entries.size());
+        s.PauseTiming();
+        const QString name = names.fresh();
+        s.ResumeTiming();
+        QSettings settings(name, QSettings::IniFormat);
+        benchmark::DoNotOptimize(settings.value(QStringLiteral("varos")));
     }
     s.SetComplexityN(s.range(0));
-    s.SetBytesProcessed(s.iterations() * bytes.size());
+    s.SetBytesProcessed(s.iterations() * s.range(0));
 }
 
-void openStore(benchmark::State &s, Shape shape)
+void storeOpening(benchmark::State &s, Shape shape)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Nimbora2.conf"));
-    {
-        QFile file(path);
-        const QByteArray bytes = fileOf(shape, s.range(0));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            s.SkipWithError("cannot write the file");
-            return;
-        }
-    }
+    Names names(s, shape);
+    if (!names.ok())
+        return;
     for (auto _ : s) {
-        SettingsStore store(path);
+        s.PauseTiming();
+        const QString name = names.fresh();
+        s.ResumeTiming();
+        SettingsStore store(name);
         benchmark::DoNotOptimize(store.open());
     }
     s.SetComplexityN(s.range(0));
     s.SetBytesProcessed(s.iterations() * s.range(0));
 }
 
-#define SIZES                                                                                                          \
-    Arg(64 * 1024)->Arg(1024 * 1024)->Arg(16 * 1024 * 1024)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+#define SIZES Arg(64 * 1024)->Arg(1024 * 1024)->Arg(16 * 1024 * 1024)->Unit(benchmark::kMillisecond)
 
-BENCHMARK_CAPTURE(readText, sections, Shape::Sections)->SIZES;
-BENCHMARK_CAPTURE(readText, names, Shape::Names)->SIZES;
-BENCHMARK_CAPTURE(readText, longLine, Shape::LongLine)->SIZES;
-BENCHMARK_CAPTURE(openStore, sections, Shape::Sections)->SIZES;
-BENCHMARK_CAPTURE(openStore, names, Shape::Names)->SIZES;
-BENCHMARK_CAPTURE(openStore, longLine, Shape::LongLine)->SIZES;
+BENCHMARK_CAPTURE(qsettingsReading, sections, Shape::Sections)->SIZES->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(qsettingsReading, names, Shape::Names)->SIZES->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(qsettingsReading, longLine, Shape::LongLine)->SIZES->Complexity(benchmark::oN);
+// Past 64 KB a step down to a look at the size: no growth to fit.
+BENCHMARK_CAPTURE(storeOpening, sections, Shape::Sections)->SIZES;
+BENCHMARK_CAPTURE(storeOpening, names, Shape::Names)->SIZES;
+BENCHMARK_CAPTURE(storeOpening, longLine, Shape::LongLine)->SIZES;
 
 } // namespace
 

@@ -197,8 +197,8 @@ if [ -n "$left" ]; then fail "left files where a lock goes: $left"
 else echo "ok: no lock taken"; fi
 
 # Stored settings are read, never changed: a stored place in a file with a
-# stray line (the widget would copy it beside and rewrite it) and with what
-# a killed save left beside it (the widget would remove that).
+# stray line (the widget would copy it beside and rewrite it), and another
+# file beside it.
 settings=$work/config/Kordex
 mkdir -p "$settings"
 printf '[General]\nvaros=Szeged\nstartcount=7\na stray line\n' >"$settings/Nimbora2.conf"

@@ -170,6 +170,70 @@ TEST_F(ClaimTest, WordsOfAnEndedHolderAreNotTakenForARunningWidget)
     EXPECT_EQ(written.pid, Here.pid);
 }
 
+// What stands at the lock's name beside the settings. Only a lock as a start
+// leaves it is taken; anything else (a link, a second name of a file, a
+// document) is left as it is, and the starts meet at the next place.
+struct PlantedLockCase {
+    const char *name;
+    enum Kind { LinkToDocument, LinkToSettings, SecondNameOfDocument, Document, EmptyLock, EndedHoldersLock } kind;
+    bool taken;
+};
+void PrintTo(const PlantedLockCase &c, std::ostream *os) { *os << c.name; }
+
+class PlantedLockTest : public ClaimTest, public ::testing::WithParamInterface<PlantedLockCase> { };
+
+TEST_P(PlantedLockTest, OnlyALockIsTakenAndNothingElseIsWrittenInto)
+{
+    const PlantedLockCase &c = GetParam();
+    const QString document = dir.filePath(QStringLiteral("document.txt"));
+    const QString settings = dir.filePath(QStringLiteral("Kordex/Nimbora2.conf"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Kordex"))));
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QByteArray documentBytes = "a document of the user's\n";
+    const QByteArray settingsBytes = "[General]\nvaros=Eger\n";
+    ASSERT_TRUE(put(document, documentBytes));
+    ASSERT_TRUE(put(settings, settingsBytes));
+    switch (c.kind) {
+    case PlantedLockCase::LinkToDocument: ASSERT_TRUE(QFile::link(document, lockPath())); break;
+    case PlantedLockCase::LinkToSettings: ASSERT_TRUE(QFile::link(settings, lockPath())); break;
+    case PlantedLockCase::SecondNameOfDocument:
+        ASSERT_EQ(::link(QFile::encodeName(document).constData(), QFile::encodeName(lockPath()).constData()), 0);
+        break;
+    case PlantedLockCase::Document: ASSERT_TRUE(put(lockPath(), documentBytes)); break;
+    case PlantedLockCase::EmptyLock: ASSERT_TRUE(put(lockPath(), QByteArray())); break;
+    case PlantedLockCase::EndedHoldersLock:
+        ASSERT_TRUE(put(lockPath(), Whereabouts{Here.host, QStringLiteral(":7"), 0x7ffffff0}.toText().toUtf8()));
+        break;
+    }
+    const QString fallback = dir.filePath(QStringLiteral("runtime/Nimbora2-x.lock"));
+    const QStringList paths{lockPath(), fallback};
+
+    const StartClaim first = claimWidget(paths, Here, noWindow(), 0ms);
+    EXPECT_TRUE(first.becomeWidget);
+    EXPECT_EQ(first.lockPath, c.taken ? lockPath() : fallback);
+    const StartClaim second = claimWidget(paths, Here, noWindow(), 0ms);
+    EXPECT_FALSE(second.becomeWidget) << "two widgets";
+    EXPECT_EQ(second.lockPath, first.lockPath);
+
+    QFile d(document), s(settings);
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(d.readAll(), documentBytes);
+    EXPECT_EQ(s.readAll(), settingsBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, PlantedLockTest,
+    ::testing::Values(PlantedLockCase{"LinkToADocument", PlantedLockCase::LinkToDocument, false},
+                      PlantedLockCase{"LinkToTheSettings", PlantedLockCase::LinkToSettings, false},
+                      PlantedLockCase{"SecondNameOfADocument", PlantedLockCase::SecondNameOfDocument, false},
+                      PlantedLockCase{"ADocumentInItsPlace", PlantedLockCase::Document, false},
+                      PlantedLockCase{"AnEmptyLockOfAnEarlierStart", PlantedLockCase::EmptyLock, true},
+                      PlantedLockCase{"TheLockOfAnEndedHolder", PlantedLockCase::EndedHoldersLock, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct WhereaboutsCase {
     const char *name;
     const char *text;

@@ -508,6 +508,25 @@ TEST_F(RefreshCycleTest, ADamagedSettingsFileIsReportedOnceAndReplacedByTheNextS
     EXPECT_EQ(cycle->state().StartCount, 2);
 }
 
+// Another program leaves a line QSettings cannot read while the widget
+// runs: the next save keeps the file beside and says so with the copy's
+// name, once.
+TEST_F(RefreshCycleTest, WhatASaveLeavesOutIsSaidOnceWithItsCopy)
+{
+    create();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    {
+        QFile file(store.filePath());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("a line of another program\n");
+    }
+    cycle->saveSettings();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(store.filePath() + QStringLiteral(".bak"))) << errors[0].toStdString();
+    cycle->saveSettings();
+    EXPECT_EQ(errors.size(), 1) << "said once";
+}
+
 TEST_F(RefreshCycleTest, AFailedSaveIsReportedOncePerRunOfFailuresAndNamesTheValue)
 {
     // A directory where the file should be: no save can replace it, also

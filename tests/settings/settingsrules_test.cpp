@@ -117,6 +117,39 @@ TEST(SettingsRules, StoredIntNamesValueAndTextWhenItDoesNotConvert)
     }
 }
 
+// A long value is quoted by its first 200 characters, in both places the
+// message shows it, and never by half of a character.
+TEST(SettingsRules, StoredIntQuotesAtMostTwoHundredCharacters)
+{
+    const QString astral = QStringLiteral("\U0001D11E"); // two UTF-16 units
+    struct Case {
+        const char *what;
+        QString text;
+        QString quoted;
+    };
+    const Case cases[] = {
+        {"exactly 200", QString(200, u'a'), QString(200, u'a')},
+        {"201", QString(201, u'a'), QString(200, u'a') + QChar(0x2026)},
+        {"a million", QString(1000000, u'a'), QString(200, u'a') + QChar(0x2026)},
+        {"a character beyond the basic plane across the cut", QString(199, u'a') + astral + QString(9, u'b'),
+         QString(199, u'a') + QChar(0x2026)},
+        {"one ending at the cut", QString(198, u'a') + astral + QString(9, u'b'),
+         QString(198, u'a') + astral + QChar(0x2026)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(quotedValue(c.text), c.quoted) << c.what;
+        try {
+            storedInt(QStringLiteral("window_left"), c.text);
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const SettingsError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Érvénytelen beállítás: window_left = '%1' ('%1' is not a valid "
+                                                  "integer value)")
+                                       .arg(c.quoted))
+                << c.what;
+        }
+    }
+}
+
 TEST(SettingsRules, NapHoldMenuComparesExactly)
 {
     const std::pair<std::optional<QString>, NapHoldMenu> cases[] = {

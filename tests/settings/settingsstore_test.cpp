@@ -2,6 +2,7 @@
 #include "settings/settings.h"
 #include "settings/settingsstore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,12 +68,19 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     QString path() const { return dir.filePath(QStringLiteral("Kordex/Nimbora2.conf")); }
 
+    // QSettings answers from memory for a file it has read before whose size
+    // and modification time (to the millisecond) look unchanged, as two
+    // files a test writes one after the other may: each gets a modification
+    // time of its own.
     void writeRaw(const QByteArray &bytes) const
     {
+        static int written = 0;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
         QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)).addSecs(++written),
+                                     QFileDevice::FileModificationTime));
     }
 
     static void writeRawAt(const QString &file, const QByteArray &bytes)
@@ -201,19 +209,23 @@ TEST_F(SettingsStoreTest, SeveralSpellingsPickLowercaseThenFirstByCharacterCode)
     }
 }
 
-TEST_F(SettingsStoreTest, SaveDropsOtherSpellingsAndKeepsOtherValues)
+// Other spellings of the widget's names may be another program's own keys:
+// kept as they are, they never win over the lowercase ones a save writes.
+TEST_F(SettingsStoreTest, SaveKeepsOtherSpellingsAndOtherValues)
 {
     writeRaw("[General]\nVAROS=Old\nVaros=Older\nWINDOW_LEFT=5\nExtra=keep me\n\n[Other]\nx=1\n");
     ASSERT_TRUE(SettingsStore(path()).save(firstStart));
 
     QSettings plain(path(), QSettings::NativeFormat);
-    QStringList expected{QStringLiteral("Extra")};
+    QStringList expected{QStringLiteral("Extra"), QStringLiteral("VAROS"), QStringLiteral("Varos"),
+                         QStringLiteral("WINDOW_LEFT")};
     expected.append(settingsNames());
     expected.sort();
     QStringList keys = plain.childKeys();
     keys.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(plain.value(QStringLiteral("Extra")).toString(), QStringLiteral("keep me"));
+    EXPECT_EQ(plain.value(QStringLiteral("VAROS")).toString(), QStringLiteral("Old"));
     EXPECT_EQ(plain.value(QStringLiteral("Other/x")).toString(), QStringLiteral("1"));
 
     SettingsStore store(path());
@@ -248,9 +260,6 @@ TEST_F(SettingsStoreTest, ValueStoredAsOtherThanStringIsAnErrorNamingIt)
         "[General]\ntheme=2\nvaros=@Rect(1 2 3 4)\n",
         "[General]\ntheme=2\n\n[Varos]\nname=Pécs\n", // only a group
         "[General]\ntheme=2\nvaros\\name=Pécs\n",     // the same group, the other way
-        // A serialized object that would ask for a 2 GB string: recognised by
-        // its form, never decoded.
-        "[General]\ntheme=2\nvaros=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\n",
         "[General]\ntheme=2\nvaros=@DateTime(\\0\\0)\n",
         "[General]\ntheme=2\nvaros=@Size(1 2)\n",
     };
@@ -267,6 +276,22 @@ TEST_F(SettingsStoreTest, ValueStoredAsOtherThanStringIsAnErrorNamingIt)
         }
         EXPECT_EQ(store.value(QStringLiteral("theme")), QStringLiteral("2")) << file;
     }
+}
+
+// A serialized text whose length asks for 2 GB: QSettings decodes what is
+// there, an empty text, without asking for the memory.
+TEST_F(SettingsStoreTest, SerializedTextOfAHugeLengthReadsAsWhatIsThere)
+{
+    writeRaw("[General]\ntheme=2\nvaros=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\n");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    SettingsStore store(path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.value(QStringLiteral("varos")), QString());
+    EXPECT_EQ(store.value(QStringLiteral("theme")), QStringLiteral("2"));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "KiB more at the peak";
 }
 
 // An unclosed group line is damage, but the values are still read; such a
@@ -331,7 +356,7 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldFile)
     Values big = firstStart;
     for (auto &[name, text] : big) {
         if (name.startsWith(QStringLiteral("favorite")))
-            text = QString(2000, QChar(0x0151)); // ő
+            text = QString(SettingsStore::MaxValueLength, QChar(0x0151)); // ő
     }
     const QString scratch = dir.filePath(QStringLiteral("scratch"));
     ASSERT_TRUE(QDir().mkpath(scratch));
@@ -375,7 +400,7 @@ TEST_F(SettingsStoreTest, KilledSaveLeavesTheOldOrTheNewSet)
     const Values a = hungarian;
     const Values b = [] {
         Values values = firstStart;
-        values[3].second = QString(300, QLatin1Char('B')); // a different length too
+        values[3].second = QString(250, QLatin1Char('B')); // a different length too
         return values;
     }();
     ASSERT_TRUE(SettingsStore(path()).save(a));
@@ -428,63 +453,14 @@ TEST_F(SettingsStoreTest, KilledSaveLeavesTheOldOrTheNewSet)
     }
     RecordProperty("old set", seenA);
     RecordProperty("new set", seenB);
-    // Nothing went to the temporary folder, and what the kills left beside
-    // the store goes at the next start.
+    // Nothing went to the temporary folder, and the lock a killed save left
+    // stops no later save.
     EXPECT_EQ(QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    const QDir folder = QFileInfo(path()).absoluteDir();
-    writeRawAt(folder.filePath(QStringLiteral("Nimbora2.conf.saving-Ab12Cd")), "torn");
-    writeRawAt(folder.filePath(QStringLiteral("Other.conf.saving-Ab12Cd")), "not ours");
-    SettingsStore reader(path());
-    ASSERT_TRUE(reader.open());
-    EXPECT_EQ(folder.entryList({QStringLiteral("*.saving-*")}, QDir::Files),
-              QStringList{QStringLiteral("Other.conf.saving-Ab12Cd")});
-}
-
-struct LeftOverCase {
-    const char *name;
-    const char *file; // UTF-8, beside the store
-    bool directory;
-    bool removed;
-};
-
-void PrintTo(const LeftOverCase &c, std::ostream *os) { *os << c.name; }
-
-class LeftOverTest : public SettingsStoreTest, public ::testing::WithParamInterface<LeftOverCase> { };
-
-// A torn save's file is the store's name, ".saving-" and six characters;
-// opening the store removes such files and leaves every other name alone.
-TEST_P(LeftOverTest, OpeningRemovesOnlyWhatATornSaveLeft)
-{
-    const LeftOverCase &c = GetParam();
-    writeRaw("[General]\nvaros=Eger\n");
-    const QDir folder = QFileInfo(path()).absoluteDir();
-    const QString file = folder.filePath(QString::fromUtf8(c.file));
-    if (c.directory)
-        ASSERT_TRUE(QDir().mkpath(file));
-    else
-        writeRawAt(file, "torn");
     SettingsStore store(path());
+    ASSERT_TRUE(store.save(b));
     ASSERT_TRUE(store.open());
-    EXPECT_EQ(QFileInfo::exists(file), !c.removed);
-    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Eger"));
+    EXPECT_EQ(readAll(store), b);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, LeftOverTest,
-    ::testing::Values(LeftOverCase{"SixCharacters", "Nimbora2.conf.saving-Ab12Cd", false, true},
-                      LeftOverCase{"OtherLetterCase", "nimbora2.CONF.Saving-ab12cd", false, true},
-                      LeftOverCase{"SixWithOneBeyondTheBasicPlane",
-                                   "Nimbora2.conf.saving-\xF0\x9D\x84\x9E\xC5\x91"
-                                   "ab12",
-                                   false, true},
-                      LeftOverCase{"FiveCharacters", "Nimbora2.conf.saving-Ab12C", false, false},
-                      LeftOverCase{"SevenCharacters", "Nimbora2.conf.saving-Ab12Cde", false, false},
-                      LeftOverCase{"NothingAfterTheSuffix", "Nimbora2.conf.saving-", false, false},
-                      LeftOverCase{"SomethingBeforeTheName", "xNimbora2.conf.saving-Ab12Cd", false, false},
-                      LeftOverCase{"OtherStore", "Other.conf.saving-Ab12Cd", false, false},
-                      LeftOverCase{"OtherSuffix", "Nimbora2.conf.backup-Ab12Cd", false, false},
-                      LeftOverCase{"Folder", "Nimbora2.conf.saving-Ab12Cd", true, false}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 struct DamagedCase {
     const char *name;
@@ -532,9 +508,10 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                                                        QStringLiteral("Eger")}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A file swollen by other programs' values costs one read at the start; the
-// first save writes the eleven values alone, so no save reads or writes
-// much whatever the file held.
+// A file swollen by other programs' values is not read at all (its size
+// says so before any byte is read): the widget starts with its defaults,
+// the file is kept beside, and the first save writes the eleven values
+// alone, so no save reads or writes much whatever the file held.
 TEST_F(SettingsStoreTest, SwollenFileIsKeptBesideAndSavesStayCheap)
 {
     QByteArray bytes = "[General]\n";
@@ -546,9 +523,9 @@ TEST_F(SettingsStoreTest, SwollenFileIsKeptBesideAndSavesStayCheap)
     writeRaw(bytes);
 
     SettingsStore store(path());
-    ASSERT_TRUE(store.open());
+    EXPECT_FALSE(store.open());
     EXPECT_EQ(store.problem(), SettingsStore::Problem::TooLarge);
-    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Pécs"));
+    EXPECT_EQ(store.value(QStringLiteral("varos")), std::nullopt);
     ASSERT_FALSE(store.backupPath().isEmpty());
     EXPECT_EQ(QFileInfo(store.backupPath()).size(), bytes.size());
 
@@ -558,11 +535,17 @@ TEST_F(SettingsStoreTest, SwollenFileIsKeptBesideAndSavesStayCheap)
         ASSERT_TRUE(store.save(hungarian));
         EXPECT_LT(timer.elapsed(), 1000) << "save " << i;
         EXPECT_LT(QFileInfo(path()).size(), 4096) << "save " << i;
+        EXPECT_EQ(store.lastSaveDropped(), SettingsStore::Dropped::None) << "said by the open, not again";
     }
     SettingsStore reader(path());
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(reader.problem(), SettingsStore::Problem::None);
     EXPECT_EQ(readAll(reader), hungarian);
+    {
+        QFile backup(store.backupPath());
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), bytes);
+    }
 }
 
 // A store kept as a symbolic link stays one: the save replaces the file the
@@ -585,11 +568,12 @@ TEST_F(SettingsStoreTest, SaveThroughASymbolicLinkReplacesItsTarget)
 
 // A reading that must leave the folder as it is (the status bar's one-off
 // reading) reads what the widget's open reads, and changes nothing: no
-// copy of a damaged or swollen file, no removal of a torn save's file.
+// copy of a damaged or swollen file, and what lies beside stays.
 struct ReadOnlyCase {
     const char *name;
     QByteArray bytes;
     SettingsStore::Problem problem;
+    const char *varos; // what the reading finds: the stored place or the default
 };
 void PrintTo(const ReadOnlyCase &c, std::ostream *os) { *os << c.name; }
 
@@ -621,21 +605,22 @@ TEST_P(ReadOnlyOpenTest, ReadsTheValuesAndLeavesTheFolderAsItWas)
     const QStringList before = listing();
 
     SettingsStore store(path());
-    ASSERT_TRUE(store.openReadOnly());
-    EXPECT_EQ(store.value(QStringLiteral("varos")), QStringLiteral("Eger"));
+    EXPECT_EQ(store.openReadOnly(), c.problem != SettingsStore::Problem::TooLarge);
+    EXPECT_EQ(store.value(QStringLiteral("varos")).value_or(QString::fromUtf8(DefaultVaros)),
+              QString::fromUtf8(c.varos));
     EXPECT_EQ(store.problem(), c.problem);
     EXPECT_TRUE(store.backupPath().isEmpty());
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(readRaw(), c.bytes);
-    EXPECT_EQ(storedPlace(store), QStringLiteral("Eger"));
+    EXPECT_EQ(storedPlace(store), QString::fromUtf8(c.varos));
     EXPECT_EQ(listing(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadOnlyOpenTest,
-    ::testing::Values(ReadOnlyCase{"Sound", "[General]\nvaros=Eger\n", SettingsStore::Problem::None},
-                      ReadOnlyCase{"Damaged", "[General\nvaros=Eger\n", SettingsStore::Problem::Damaged},
-                      ReadOnlyCase{"Swollen", swollenStore(), SettingsStore::Problem::TooLarge}),
+    ::testing::Values(ReadOnlyCase{"Sound", "[General]\nvaros=Eger\n", SettingsStore::Problem::None, "Eger"},
+                      ReadOnlyCase{"Damaged", "[General\nvaros=Eger\n", SettingsStore::Problem::Damaged, "Eger"},
+                      ReadOnlyCase{"Swollen", swollenStore(), SettingsStore::Problem::TooLarge, DefaultVaros}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The stored place, or the default place when there is none to read.
