@@ -16,30 +16,10 @@ bare_area=$3
 begin_x_test "$1" "$2"
 
 # The notification area, started (and ended) by this test.
-start_trayer() {
-  trayer --edge bottom --align right --widthtype request --height 24 \
-    --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
-  tray=$!
-}
 start_bare_area() {
   "$bare_area" 1600 1040 &
   tray=$!
 }
-stop_tray() { kill "$tray" && wait "$tray" 2>/dev/null; }
-
-# The program's windows the window manager leaves alone, inside a panel.
-docked_icons() {
-  local w
-  for w in $(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null); do
-    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
-    xwininfo -children -id "$w" | grep -q '^ *Parent window id: .*(the root window)' && continue
-    echo "$w"
-  done
-}
-an_icon_docked() { [ -n "$(docked_icons)" ]; }
-no_icon_docked() { [ -z "$(docked_icons)" ]; }
-active_window() { xdotool getactivewindow 2>/dev/null; }
-is_active() { [ "$(active_window)" = "$1" ]; }
 
 # Another window, made the active one.
 xev -geometry 300x200+200+200 >/dev/null 2>&1 &

@@ -199,3 +199,28 @@ right_click_on() {
   read -r w h < <(window_size "$1" | tr x ' ')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
 }
+
+# A notification area as a panel at the bottom-right corner: trayer,
+# started (and ended by stop_tray) by the test itself; $tray is its process.
+start_trayer() {
+  trayer --edge bottom --align right --widthtype request --height 24 \
+    --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
+  tray=$!
+}
+stop_tray() { kill "$tray" && wait "$tray" 2>/dev/null; }
+
+# The program's windows the window manager leaves alone, inside a panel:
+# the notification-area icon once the area has taken it in.
+docked_icons() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$w" | grep -q '^ *Parent window id: .*(the root window)' && continue
+    echo "$w"
+  done
+}
+an_icon_docked() { [ -n "$(docked_icons)" ]; }
+no_icon_docked() { [ -z "$(docked_icons)" ]; }
+
+active_window() { xdotool getactivewindow 2>/dev/null; }
+is_active() { [ "$(active_window)" = "$1" ]; }
