@@ -77,12 +77,14 @@ wait_until 10 is_active "$win" && pass "the widget came forward" || fail "the wi
 wait_until 20 an_icon_docked || fail "the icon did not dock in the notification area"
 read -r x0 y0 < <(window_origin "$win")
 if hide_through_menu "$win"; then
+  activate_other "second start while hidden"
   second_start "second start while hidden" no-compare
   ((LAST_TOOK < quick_ms)) && pass "it handed over in $LAST_TOOK ms" || fail "it took $LAST_TOOK ms to hand over"
   if wait_until 10 is_viewable "$win"; then
     pass "the hidden widget came back"
     read -r x y < <(window_origin "$win")
     [ "$x $y" = "$x0 $y0" ] && pass "where it was hidden" || fail "at $x,$y, hidden at $x0,$y0"
+    wait_until 10 is_active "$win" && pass "in front, the active window" || fail "it is not the active window"
     [ "$(widget_windows | wc -l)" = 1 ] && pass "still one widget" || fail "widgets: $(widget_windows)"
     # Shown the ordinary way: the menu hides it again.
     hide_through_menu "$win" && pass "it hides again through its menu" || fail "it does not hide again"

@@ -2,8 +2,8 @@
 # A notification area that restarts makes the program make the icon's
 # window anew, and the new one takes the program's title (as does the one
 # made when the widget hides to the area): a second start still hands over
-# to the widget (brings a shown one forward, leaves a hidden one hidden,
-# ends with status 0, creates no window), never to the icon's window.
+# to the widget (brings a shown one forward, a hidden one back, ends with
+# status 0, creates no window), never to the icon's window.
 # Under trayer, and under a bare notification area whose icons are direct
 # children of a window right on the root, where a search for the widget's
 # window meets them.
@@ -56,8 +56,8 @@ activations_during() {
   rm -f "$log"
 }
 
-# A second start; $2: shown (the widget must come forward) or hidden (no
-# window may be asked to come forward).
+# A second start; $2: shown (the widget must come forward) or hidden (the
+# widget must come back; no other window may be asked to come forward).
 second_start() {
   local what=$1 state=$2 before created asked
   before=$(widget_windows | tr '\n' ' ')
@@ -73,8 +73,10 @@ second_start() {
     wait_until 10 is_active "$win" && pass "$what: the widget is the active window" ||
       fail "$what: the widget was not brought forward (active: $(active_window))"
   else
-    [ -z "$asked" ] && pass "$what: no window was asked to come forward" || fail "$what: asked to come forward: $asked"
-    is_unmapped "$win" && pass "$what: the hidden widget stays hidden" || fail "$what: the widget is $(map_state "$win")"
+    [ -z "$asked" ] || [ "$asked" = "$win " ] && pass "$what: no other window was asked to come forward" ||
+      fail "$what: asked to come forward: '$asked', the widget is $win"
+    wait_until 10 is_viewable "$win" && pass "$what: the hidden widget came back" ||
+      fail "$what: the widget is $(map_state "$win")"
   fi
   [ "$(widget_windows | tr '\n' ' ')" = "$before" ] || fail "$what: widgets before: $before, after: $(widget_windows)"
 }
@@ -112,7 +114,12 @@ for area in trayer bare_area; do
   if hide_through_menu "$win"; then
     wait_until 10 an_icon_docked
     second_start "$area restarted, widget hidden" hidden
-    restore_through_icon && second_start "$area restarted, widget hidden and restored" shown
+    if hide_through_menu "$win"; then
+      wait_until 10 an_icon_docked
+      restore_through_icon && second_start "$area restarted, widget hidden and restored" shown
+    else
+      fail "$area: could not hide the widget again through its menu"
+    fi
   else
     fail "$area: could not hide the widget through its menu"
   fi

@@ -106,14 +106,17 @@ popup_menus_open() {
 submenu_open() { [ "$(popup_menus_open)" -ge 2 ]; }
 
 # Hides the widget as a user does: a real right-click on it opens its
-# menu, whose item "Tálcára" (mnemonic T) is chosen; waits until the
-# window is unmapped.
+# menu, whose first item "Tálcára" is clicked (its access key T is gone
+# once the widget has come back: the caption set then carries none);
+# waits until the window is unmapped.
 hide_through_menu() {
-  local win=$1 x y
+  local win=$1 x y menu
   read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
   xdotool mousemove $((x + 80)) $((y + 60)) click 3
   wait_until 5 popup_menu || { echo "the widget's menu did not open"; return 1; }
-  xdotool key t
+  menu=$(popup_menu)
+  read -r x y < <(window_origin "$menu")
+  xdotool mousemove $((x + 40)) $((y + 10)) click 1
   wait_until 5 is_unmapped "$win" || { echo "the widget did not hide"; return 1; }
   wait_until 5 no_popup_menu
 }
