@@ -613,12 +613,11 @@ void bringToForeground(unsigned long window)
 
 namespace {
 
+// The toolkit's connection, under its Xlib display.
 xcb_connection_t *qtConnection()
 {
-    if (!qGuiApp)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    Display *d = qtDisplay();
+    return d ? XGetXCBConnection(d) : nullptr;
 }
 
 // The X events the toolkit reads on its own connection pass here first;
@@ -627,35 +626,45 @@ xcb_connection_t *qtConnection()
 // finished with the event.
 class XEventWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit XEventWatch(QObject *context)
+    // Looks at the events of one type (the code without the bit that marks
+    // an event sent by another client).
+    XEventWatch(QObject *context, uint8_t eventType)
         : QObject(context)
+        , m_eventType(eventType)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
-protected:
-    static const xcb_generic_event_t *xcbEvent(const QByteArray &type, void *message)
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        return type == "xcb_generic_event_t" ? static_cast<const xcb_generic_event_t *>(message) : nullptr;
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        return (event->response_type & 0x7f) == m_eventType && take(event);
     }
+
+protected:
+    // True when the event is for this watch alone.
+    virtual bool take(const xcb_generic_event_t *event) = 0;
     void later(std::function<void()> step) { QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection); }
+
+private:
+    uint8_t m_eventType;
 };
 
 class ComeBackRequests final : public XEventWatch {
 public:
     ComeBackRequests(QWidget *window, xcb_atom_t message, std::function<void()> handler)
-        : XEventWatch(window)
+        : XEventWatch(window, XCB_CLIENT_MESSAGE)
         , m_window(window)
         , m_message(message)
         , m_handler(std::move(handler))
     {
     }
 
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+protected:
+    bool take(const xcb_generic_event_t *event) override
     {
-        const xcb_generic_event_t *event = xcbEvent(type, message);
-        if (!event || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
         const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
         if (request->type != m_message || request->window != m_window->internalWinId())
             return false;
@@ -677,29 +686,26 @@ private:
 class NotificationAreaWatch final : public XEventWatch {
 public:
     NotificationAreaWatch(QObject *context, xcb_atom_t selection, uint8_t firstEvent, std::function<void(bool)> handler)
-        : XEventWatch(context)
+        : XEventWatch(context, uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY))
         , m_selection(selection)
-        , m_notify(uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY))
         , m_handler(std::move(handler))
     {
     }
 
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+protected:
+    bool take(const xcb_generic_event_t *event) override
     {
-        const xcb_generic_event_t *event = xcbEvent(type, message);
-        if (!event || (event->response_type & 0x7f) != m_notify)
-            return false;
         const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-        if (notify->selection != m_selection)
-            return false;
-        const bool running = notify->owner != XCB_NONE;
-        later([this, running] { m_handler(running); });
+        if (notify->selection == m_selection) {
+            const bool running = notify->owner != XCB_NONE;
+            later([this, running] { m_handler(running); });
+        }
+        // Other watches of the same selection see it too.
         return false;
     }
 
 private:
     xcb_atom_t m_selection;
-    uint8_t m_notify;
     std::function<void(bool)> m_handler;
 };
 
