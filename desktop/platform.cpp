@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace nimbora {
 
 QRect X11Platform::workAreaAt(QPoint point) const { return nimbora::workAreaAt(point); }
@@ -27,6 +29,14 @@ void X11Platform::setWindowClass(QWidget *window, const QString &className)
 }
 void X11Platform::activateWithFocus(QWidget *window) { nimbora::activateWithFocus(window); }
 void X11Platform::openUrl(const QString &url) { OpenUrl(url); }
+void X11Platform::onComeBackRequest(QWidget *window, std::function<void()> handler)
+{
+    nimbora::onComeBackRequest(window, std::move(handler));
+}
+void X11Platform::onNotificationAreaChange(QObject *context, std::function<void(bool running)> handler)
+{
+    nimbora::onNotificationAreaChange(context, std::move(handler));
+}
 
 void moveSnapped(Platform &platform, QWidget *window, QPoint topLeft)
 {

@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace nimbora {
@@ -41,6 +44,13 @@ public:
     virtual void activateWithFocus(QWidget *window) = 0;
     // Opens an address in the user's default browser.
     virtual void openUrl(const QString &url) = 0;
+    // Calls the handler whenever another start of the program asks the
+    // window to come back into view. Lasts as long as the window.
+    virtual void onComeBackRequest(QWidget *window, std::function<void()> handler) = 0;
+    // Calls the handler whenever the notification area goes away or another
+    // one takes its place, with whether one runs now. Lasts as long as the
+    // context.
+    virtual void onNotificationAreaChange(QObject *context, std::function<void(bool running)> handler) = 0;
 };
 
 // The X11 layer of windowing.h.
@@ -60,6 +70,8 @@ public:
     void setWindowClass(QWidget *window, const QString &className) override;
     void activateWithFocus(QWidget *window) override;
     void openUrl(const QString &url) override;
+    void onComeBackRequest(QWidget *window, std::function<void()> handler) override;
+    void onNotificationAreaChange(QObject *context, std::function<void(bool running)> handler) override;
 };
 
 // Moves a top-level window with its size unchanged, through the edge

@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -91,14 +94,22 @@ void setAccessibleApplicationName(const QString &name);
 // window's native window is created if need be; call it before showing.
 void setWindowClass(QWidget *window, const QString &className);
 
-// Finds a top-level window (hidden ones too, and one level below a window
-// manager's frame) by X window class and title; 0 when none. Windows the
+// Finds a top-level window by X window class and title, hidden ones too,
+// however deep inside a window manager's frames; 0 when none. Windows the
 // window manager leaves alone (override-redirect: menus, tooltips, the
 // notification-area icon) are never taken for it.
 unsigned long findTopLevelWindow(const QString &className, const QString &title);
-// Raises and activates that window when it is mapped; leaves a hidden one
-// hidden.
+// Raises and activates that window when it is shown (or minimised); asks
+// the program that owns a hidden one to show it again (onComeBackRequest).
 void bringToForeground(unsigned long window);
+// Calls the handler whenever another process asks the window to come back
+// into view (bringToForeground on it while it is hidden). Lasts as long as
+// the window.
+void onComeBackRequest(QWidget *window, std::function<void()> handler);
+// Calls the handler whenever the X notification area goes away or another
+// one takes its place, with whether one runs now. Lasts as long as the
+// context. Never called without an X display.
+void onNotificationAreaChange(QObject *context, std::function<void(bool running)> handler);
 
 // Makes the window the active window with the keyboard focus.
 void activateWithFocus(QWidget *window);

@@ -1,20 +1,25 @@
 #include "x11state.h"
 #include "windowing.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
 #include <QThread>
 #include <QVarLengthArray>
+#include <QWidget>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,18 +153,6 @@ bool windowTitle(Display *d, Window w, QString *title)
         XFreeStringList(list);
     }
     return true;
-}
-
-QList<Window> childrenOf(Display *d, Window w)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &n))
-        return {};
-    QList<Window> list(children, children + n);
-    if (children)
-        XFree(children);
-    return list;
 }
 
 bool isIconic(Display *d, Window w)
@@ -442,34 +435,45 @@ bool classIs(xcb_get_property_reply_t *reply, const QByteArray &wanted)
     return QByteArrayView(cls, classEnd ? classEnd - cls : qsizetype(rest)) == wanted;
 }
 
-// One level of the tree at a time, every window's question sent before the
-// first answer is read: a round trip per level instead of two per window,
-// which on a busy desktop is most of what a start waits for here.
+// A group of windows looked at together, every window's questions sent
+// before the first answer is read: a round trip per group instead of two
+// or three per window, which on a busy desktop is most of what a start
+// waits for here.
 struct Level {
     QList<xcb_window_t> windows;
     QList<bool> classMatches;
-    QList<QList<xcb_window_t>> children; // filled when asked for
+    // Filled when the tree is walked: whether the window is a client's
+    // top-level window (it carries WM_STATE, which the window manager puts
+    // on what it manages), and its children.
+    QList<bool> isClient;
+    QList<QList<xcb_window_t>> children;
 };
 
-Level lookAt(xcb_connection_t *c, QList<xcb_window_t> windows, const QByteArray &wantedClass, bool withChildren)
+Level lookAt(xcb_connection_t *c, QList<xcb_window_t> windows, const QByteArray &wantedClass, xcb_atom_t wmState,
+             bool walking)
 {
     Level level;
     level.windows = std::move(windows);
-    std::vector<xcb_get_property_cookie_t> classes;
+    std::vector<xcb_get_property_cookie_t> classes, states;
     std::vector<xcb_query_tree_cookie_t> trees;
     classes.reserve(size_t(level.windows.size()));
     for (xcb_window_t w : std::as_const(level.windows)) {
         classes.push_back(xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 2048));
-        if (withChildren)
+        if (walking) {
+            states.push_back(xcb_get_property(c, 0, w, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
             trees.push_back(xcb_query_tree(c, w));
+        }
     }
     for (size_t i = 0; i < classes.size(); ++i) {
         // A window gone meanwhile answers with an error: no match, no children.
         xcb_get_property_reply_t *reply = xcb_get_property_reply(c, classes[i], nullptr);
         level.classMatches.append(classIs(reply, wantedClass));
         std::free(reply);
-        if (!withChildren)
+        if (!walking)
             continue;
+        xcb_get_property_reply_t *state = xcb_get_property_reply(c, states[i], nullptr);
+        level.isClient.append(state && state->type != XCB_NONE);
+        std::free(state);
         QList<xcb_window_t> children;
         if (xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, trees[i], nullptr)) {
             const xcb_window_t *first = xcb_query_tree_children(tree);
@@ -480,6 +484,34 @@ Level lookAt(xcb_connection_t *c, QList<xcb_window_t> windows, const QByteArray 
     }
     return level;
 }
+
+// The windows the window manager manages, as it publishes them
+// (_NET_CLIENT_LIST); empty without a window manager that does.
+QList<xcb_window_t> managedWindows(xcb_connection_t *c, xcb_window_t root, xcb_atom_t clientList)
+{
+    QList<xcb_window_t> windows;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr);
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32) {
+        const auto *first = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        windows = QList<xcb_window_t>(first, first + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return windows;
+}
+
+xcb_atom_t atomOf(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name),
+                                                           nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// What a start of the program sends a running widget that it finds hidden:
+// only the widget itself can show its window again.
+constexpr char ComeBackMessage[] = "_NIMBORA_COME_BACK";
 
 } // namespace
 
@@ -492,17 +524,7 @@ unsigned long findTopLevelWindow(const QString &className, const QString &title)
     ErrorsIgnored guard(d);
     const QByteArray wantedClass = className.toLocal8Bit();
     xcb_connection_t *c = XGetXCBConnection(d);
-    const ServerGrab grab(d);
-    // A managed window sits inside its frame, one level below the root's
-    // children; a withdrawn (hidden) one is a child of the root again.
-    QList<xcb_window_t> top;
-    for (Window w : childrenOf(d, DefaultRootWindow(d)))
-        top.append(xcb_window_t(w));
-    const Level tops = lookAt(c, top, wantedClass, true);
-    QList<xcb_window_t> inner;
-    for (const QList<xcb_window_t> &children : tops.children)
-        inner += children;
-    const Level inners = lookAt(c, inner, wantedClass, false);
+    const auto root = xcb_window_t(DefaultRootWindow(d));
     // Every window of the program carries the class, and some take the
     // application's name as their title, the notification-area icon's
     // among them (it is made anew whenever a notification area starts).
@@ -515,14 +537,35 @@ unsigned long findTopLevelWindow(const QString &className, const QString &title)
         XWindowAttributes attributes{};
         return XGetWindowAttributes(d, w, &attributes) && !attributes.override_redirect;
     };
-    // Looked at in tree order: each root child, then its own children.
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < tops.windows.size(); ++i) {
-        if (tops.classMatches[i] && isMainWindow(tops.windows[i]))
-            return tops.windows[i];
-        for (qsizetype j = 0; j < tops.children[i].size(); ++j, ++next)
-            if (inners.classMatches[next] && isMainWindow(inners.windows[next]))
-                return inners.windows[next];
+
+    // A shown widget, and a minimised one, is among the windows the window
+    // manager says it manages, however many frames it put around it
+    // (openbox, fluxbox and xfwm4 one, IceWM two).
+    const QList<xcb_window_t> managed = managedWindows(c, root, atomOf(c, "_NET_CLIENT_LIST"));
+    if (!managed.isEmpty()) {
+        const Level listed = lookAt(c, managed, wantedClass, XCB_NONE, false);
+        for (qsizetype i = 0; i < listed.windows.size(); ++i)
+            if (listed.classMatches[i] && isMainWindow(listed.windows[i]))
+                return listed.windows[i];
+    }
+
+    // A hidden one is not: a window manager hands a window the program
+    // hides back to the root and drops it from its list. Nor is any window
+    // where no window manager keeps the list. So the tree is walked, level
+    // by level to any depth, down through the frames; a client's top-level
+    // window holds no other, so the walk goes no deeper there.
+    const xcb_atom_t wmState = atomOf(c, "WM_STATE");
+    const ServerGrab grab(d);
+    QList<xcb_window_t> windows{root};
+    while (!windows.isEmpty()) {
+        const Level level = lookAt(c, windows, wantedClass, wmState, true);
+        windows.clear();
+        for (qsizetype i = 0; i < level.windows.size(); ++i) {
+            if (level.classMatches[i] && isMainWindow(level.windows[i]))
+                return level.windows[i];
+            if (!level.isClient[i])
+                windows += level.children[i];
+        }
     }
     return 0;
 }
@@ -537,14 +580,22 @@ void bringToForeground(unsigned long window)
     Display *d = display.get();
     ErrorsIgnored guard(d);
 
-    // Only a shown window comes forward; a hidden (withdrawn) one stays so.
-    // An iconified one is unmapped too, but still shown as far as the
-    // window manager is concerned.
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(d, window, &attributes))
         return;
-    if (attributes.map_state == IsUnmapped && !isIconic(d, window))
+    // A hidden (withdrawn) window: the program that owns it is asked to show
+    // it again. An iconified one is unmapped too, but still shown as far as
+    // the window manager is concerned, which brings it back below.
+    if (attributes.map_state == IsUnmapped && !isIconic(d, window)) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = XInternAtom(d, ComeBackMessage, False);
+        e.xclient.format = 32;
+        XSendEvent(d, window, False, NoEventMask, &e);
+        XFlush(d);
         return;
+    }
 
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -558,6 +609,137 @@ void bringToForeground(unsigned long window)
     // Without a window manager nobody answers the message.
     XRaiseWindow(d, window);
     XFlush(d);
+}
+
+namespace {
+
+// The toolkit's connection, under its Xlib display.
+xcb_connection_t *qtConnection()
+{
+    Display *d = qtDisplay();
+    return d ? XGetXCBConnection(d) : nullptr;
+}
+
+// The X events the toolkit reads on its own connection pass here first;
+// what is watched for arrives there because it was asked for on that
+// connection. The handlers run from the event loop, once the toolkit has
+// finished with the event.
+class XEventWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    // Looks at the events of one type (the code without the bit that marks
+    // an event sent by another client).
+    XEventWatch(QObject *context, uint8_t eventType)
+        : QObject(context)
+        , m_eventType(eventType)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        return (event->response_type & 0x7f) == m_eventType && take(event);
+    }
+
+protected:
+    // True when the event is for this watch alone.
+    virtual bool take(const xcb_generic_event_t *event) = 0;
+    void later(std::function<void()> step) { QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection); }
+
+private:
+    uint8_t m_eventType;
+};
+
+class ComeBackRequests final : public XEventWatch {
+public:
+    ComeBackRequests(QWidget *window, xcb_atom_t message, std::function<void()> handler)
+        : XEventWatch(window, XCB_CLIENT_MESSAGE)
+        , m_window(window)
+        , m_message(message)
+        , m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool take(const xcb_generic_event_t *event) override
+    {
+        const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (request->type != m_message || request->window != m_window->internalWinId())
+            return false;
+        later(m_handler);
+        // The toolkit would only report a message it does not know.
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    xcb_atom_t m_message;
+    std::function<void()> m_handler;
+};
+
+// The notification area is whoever owns the screen's tray selection; the
+// X server tells (XFixes) when the owner changes, its window goes or its
+// client ends, the three ways an area comes and goes. The toolkit's own
+// tray icon follows the same owner (it docks again in a new area).
+class NotificationAreaWatch final : public XEventWatch {
+public:
+    NotificationAreaWatch(QObject *context, xcb_atom_t selection, uint8_t firstEvent, std::function<void(bool)> handler)
+        : XEventWatch(context, uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY))
+        , m_selection(selection)
+        , m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool take(const xcb_generic_event_t *event) override
+    {
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection == m_selection) {
+            const bool running = notify->owner != XCB_NONE;
+            later([this, running] { m_handler(running); });
+        }
+        // Other watches of the same selection see it too.
+        return false;
+    }
+
+private:
+    xcb_atom_t m_selection;
+    std::function<void(bool)> m_handler;
+};
+
+} // namespace
+
+void onComeBackRequest(QWidget *window, std::function<void()> handler)
+{
+    xcb_connection_t *c = qtConnection();
+    if (!c || !window)
+        return;
+    new ComeBackRequests(window, atomOf(c, ComeBackMessage), std::move(handler));
+}
+
+void onNotificationAreaChange(QObject *context, std::function<void(bool running)> handler)
+{
+    xcb_connection_t *c = qtConnection();
+    Display *d = qtDisplay();
+    if (!c || !d)
+        return;
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present)
+        return;
+    // The version is said before any other request of the extension (the
+    // toolkit has said it on this connection already; saying it again is
+    // allowed).
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(d));
+    const xcb_atom_t selection = atomOf(c, name.constData());
+    new NotificationAreaWatch(context, selection, xfixes->first_event, std::move(handler));
+    xcb_xfixes_select_selection_input(c, xcb_window_t(DefaultRootWindow(d)), selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
 }
 
 } // namespace nimbora

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libcurl4-openssl-dev libssl-dev libgnutls28-dev zlib1g-dev
-  libx11-dev libx11-xcb-dev libxext-dev libgl-dev libxcb-damage0-dev
+  libx11-dev libx11-xcb-dev libxext-dev libgl-dev libxcb-damage0-dev libxcb-xfixes0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool trayer x11-utils x11-apps imagemagick xdg-utils

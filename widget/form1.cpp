@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "common/clock.h"
 #include "common/errorreport.h"
 #include "common/sites.h"
 #include "desktop/fonts.h"
@@ -26,6 +27,12 @@ namespace nimbora {
 namespace {
 
 const QColor FormColour(128, 102, 60); // also the colour key
+
+// How long a widget hidden to the notification area waits for a new area
+// once its area has gone, before it shows itself: a panel that restarts
+// takes the icon in again within a few seconds, and the widget stays hidden
+// in it.
+constexpr int NotificationAreaGraceMs = 10000;
 
 } // namespace
 
@@ -81,6 +88,14 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     m_platform.setOnAllWorkspaces(this);
     winId();
     m_platform.setWindowAlpha(this, 200);
+
+    m_platform.onComeBackRequest(this, [this] { guarded([&] { comeBack(); }); });
+    m_areaGone = clock.makeCountdown([this] {
+        // Nothing else could bring it back now.
+        if (m_hiddenToTray)
+            guarded([&] { hideOrRestore(); });
+    });
+    m_platform.onNotificationAreaChange(this, [this](bool running) { notificationAreaChanged(running); });
 }
 
 TForm1::~TForm1() = default;
@@ -190,14 +205,35 @@ void TForm1::hideOrRestore()
         s.TrayLeft = x();
         s.TrayTop = y();
         hide();
+        m_hiddenToTray = true;
         m_tray->reshow();
         m_menu->setHiddenCaption(true);
     } else {
         placeAt(QPoint(s.TrayLeft, s.TrayTop));
         show();
+        m_hiddenToTray = false;
+        m_areaGone->stop();
         m_tray->reshow();
         m_menu->setHiddenCaption(false);
     }
+}
+
+void TForm1::comeBack()
+{
+    if (m_hiddenToTray)
+        hideOrRestore();
+    bringForward();
+}
+
+void TForm1::notificationAreaChanged(bool running)
+{
+    if (running) {
+        m_areaGone->stop();
+        return;
+    }
+    // An icon shown by a StatusNotifier host does not live in the X area.
+    if (m_hiddenToTray && !m_areaGone->running() && !trayIconHasNoDoubleClick(*m_tray->icon()))
+        m_areaGone->start(NotificationAreaGraceMs);
 }
 
 void TForm1::bringForward()

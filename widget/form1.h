@@ -20,6 +20,7 @@ class QMenu;
 namespace nimbora {
 
 class Clock;
+class Countdown;
 class MessageBoxSlot;
 class Platform;
 class RefreshCycle;
@@ -80,6 +81,10 @@ public:
     // The menu's commands.
     void hideOrRestore();
     void bringForward();
+    // What another start of the program asks for: a widget hidden to the
+    // notification area comes back where it was hidden, a shown one comes
+    // forward; one still starting shows itself soon anyway.
+    void comeBack();
     void toggleSunMoon();
     void showAbout();
     void quit();
@@ -92,6 +97,7 @@ protected:
 private:
     void runCommand(MenuItem item);
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void notificationAreaChanged(bool running);
 
     Platform &m_platform;
     TSplashScreen *m_splash;
@@ -105,6 +111,10 @@ private:
     std::function<void()> m_openPlaces;
     std::function<void()> m_openOptions;
     std::function<void()> m_quit;
+    // Hidden by the menu or the icon, as against not shown yet.
+    bool m_hiddenToTray = false;
+    // Runs while the notification area the widget is hidden in is gone.
+    std::unique_ptr<Countdown> m_areaGone;
 };
 
 } // namespace nimbora

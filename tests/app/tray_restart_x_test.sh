@@ -2,8 +2,8 @@
 # A notification area that restarts makes the program make the icon's
 # window anew, and the new one takes the program's title (as does the one
 # made when the widget hides to the area): a second start still hands over
-# to the widget (brings a shown one forward, leaves a hidden one hidden,
-# ends with status 0, creates no window), never to the icon's window.
+# to the widget (brings a shown one forward, a hidden one back, ends with
+# status 0, creates no window), never to the icon's window.
 # Under trayer, and under a bare notification area whose icons are direct
 # children of a window right on the root, where a search for the widget's
 # window meets them.
@@ -16,30 +16,10 @@ bare_area=$3
 begin_x_test "$1" "$2"
 
 # The notification area, started (and ended) by this test.
-start_trayer() {
-  trayer --edge bottom --align right --widthtype request --height 24 \
-    --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
-  tray=$!
-}
 start_bare_area() {
   "$bare_area" 1600 1040 &
   tray=$!
 }
-stop_tray() { kill "$tray" && wait "$tray" 2>/dev/null; }
-
-# The program's windows the window manager leaves alone, inside a panel.
-docked_icons() {
-  local w
-  for w in $(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null); do
-    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
-    xwininfo -children -id "$w" | grep -q '^ *Parent window id: .*(the root window)' && continue
-    echo "$w"
-  done
-}
-an_icon_docked() { [ -n "$(docked_icons)" ]; }
-no_icon_docked() { [ -z "$(docked_icons)" ]; }
-active_window() { xdotool getactivewindow 2>/dev/null; }
-is_active() { [ "$(active_window)" = "$1" ]; }
 
 # Another window, made the active one.
 xev -geometry 300x200+200+200 >/dev/null 2>&1 &
@@ -76,8 +56,8 @@ activations_during() {
   rm -f "$log"
 }
 
-# A second start; $2: shown (the widget must come forward) or hidden (no
-# window may be asked to come forward).
+# A second start; $2: shown (the widget must come forward) or hidden (the
+# widget must come back; no other window may be asked to come forward).
 second_start() {
   local what=$1 state=$2 before created asked
   before=$(widget_windows | tr '\n' ' ')
@@ -93,8 +73,10 @@ second_start() {
     wait_until 10 is_active "$win" && pass "$what: the widget is the active window" ||
       fail "$what: the widget was not brought forward (active: $(active_window))"
   else
-    [ -z "$asked" ] && pass "$what: no window was asked to come forward" || fail "$what: asked to come forward: $asked"
-    is_unmapped "$win" && pass "$what: the hidden widget stays hidden" || fail "$what: the widget is $(map_state "$win")"
+    [ -z "$asked" ] || [ "$asked" = "$win " ] && pass "$what: no other window was asked to come forward" ||
+      fail "$what: asked to come forward: '$asked', the widget is $win"
+    wait_until 10 is_viewable "$win" && pass "$what: the hidden widget came back" ||
+      fail "$what: the widget is $(map_state "$win")"
   fi
   [ "$(widget_windows | tr '\n' ' ')" = "$before" ] || fail "$what: widgets before: $before, after: $(widget_windows)"
 }
@@ -132,7 +114,12 @@ for area in trayer bare_area; do
   if hide_through_menu "$win"; then
     wait_until 10 an_icon_docked
     second_start "$area restarted, widget hidden" hidden
-    restore_through_icon && second_start "$area restarted, widget hidden and restored" shown
+    if hide_through_menu "$win"; then
+      wait_until 10 an_icon_docked
+      restore_through_icon && second_start "$area restarted, widget hidden and restored" shown
+    else
+      fail "$area: could not hide the widget again through its menu"
+    fi
   else
     fail "$area: could not hide the widget through its menu"
   fi

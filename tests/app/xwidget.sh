@@ -106,14 +106,17 @@ popup_menus_open() {
 submenu_open() { [ "$(popup_menus_open)" -ge 2 ]; }
 
 # Hides the widget as a user does: a real right-click on it opens its
-# menu, whose item "Tálcára" (mnemonic T) is chosen; waits until the
-# window is unmapped.
+# menu, whose first item "Tálcára" is clicked (its access key T is gone
+# once the widget has come back: the caption set then carries none);
+# waits until the window is unmapped.
 hide_through_menu() {
-  local win=$1 x y
+  local win=$1 x y menu
   read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
   xdotool mousemove $((x + 80)) $((y + 60)) click 3
   wait_until 5 popup_menu || { echo "the widget's menu did not open"; return 1; }
-  xdotool key t
+  menu=$(popup_menu)
+  read -r x y < <(window_origin "$menu")
+  xdotool mousemove $((x + 40)) $((y + 10)) click 1
   wait_until 5 is_unmapped "$win" || { echo "the widget did not hide"; return 1; }
   wait_until 5 no_popup_menu
 }
@@ -199,3 +202,28 @@ right_click_on() {
   read -r w h < <(window_size "$1" | tr x ' ')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
 }
+
+# A notification area as a panel at the bottom-right corner: trayer,
+# started (and ended by stop_tray) by the test itself; $tray is its process.
+start_trayer() {
+  trayer --edge bottom --align right --widthtype request --height 24 \
+    --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
+  tray=$!
+}
+stop_tray() { kill "$tray" && wait "$tray" 2>/dev/null; }
+
+# The program's windows the window manager leaves alone, inside a panel:
+# the notification-area icon once the area has taken it in.
+docked_icons() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^TForm1$' 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$w" | grep -q '^ *Parent window id: .*(the root window)' && continue
+    echo "$w"
+  done
+}
+an_icon_docked() { [ -n "$(docked_icons)" ]; }
+no_icon_docked() { [ -z "$(docked_icons)" ]; }
+
+active_window() { xdotool getactivewindow 2>/dev/null; }
+is_active() { [ "$(active_window)" = "$1" ]; }

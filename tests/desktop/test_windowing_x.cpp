@@ -272,17 +272,54 @@ TEST_F(XWindowTest, BringToForegroundActivatesAShownWindow)
         << "active " << probe.activeWindow() << ", a " << a->winId();
 }
 
-TEST_F(XWindowTest, BringToForegroundLeavesAHiddenWindowHidden)
+// Only the program can show its own hidden window again: it is asked to,
+// and the window stays as it is until the program acts.
+TEST_F(XWindowTest, BringToForegroundAsksTheProgramOfAHiddenWindowToShowIt)
 {
     auto w = shown(Title, QRect(100, 100, 160, 120));
+    int asked = 0;
+    onComeBackRequest(w.get(), [&] { ++asked; });
     w->hide();
     const unsigned long id = w->winId();
     ASSERT_TRUE(waitUntil([&] { return !probe.viewable(id); }));
     bringToForeground(id);
     bringToForeground(0);
-    settle(300);
+    EXPECT_TRUE(waitUntil([&] { return asked == 1; })) << "asked " << asked << " times";
     EXPECT_FALSE(probe.viewable(id));
     EXPECT_FALSE(w->isVisible());
+}
+
+// However many windows a window manager puts around a client (IceWM two),
+// and where no window manager lists it, the search goes down through them;
+// a window inside another program's window (one that a window manager
+// manages) is not a top-level window of its own.
+TEST_F(XWindowTest, RunningWindowIsFoundAtAnyDepthOfFrames)
+{
+    const struct {
+        const char *what;
+        int frames;
+        bool insideAClient;
+        bool found;
+    } cases[] = {
+        {"right on the root", 0, false, true},
+        {"in one frame", 1, false, true},
+        {"in a frame and a container", 2, false, true},
+        {"five levels down", 5, false, true},
+        {"inside another program's window", 1, true, false},
+    };
+    for (const auto &c : cases) {
+        unsigned long outer = 0, parent = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            parent = probe.createContainer(parent);
+            if (!outer)
+                outer = parent;
+        }
+        if (c.insideAClient)
+            probe.markManaged(parent);
+        const unsigned long w = probe.createWindow(Class.toUtf8(), Title.toUtf8(), Title.toUtf8(), parent);
+        EXPECT_EQ(findTopLevelWindow(Class, Title), c.found ? w : 0ul) << c.what;
+        probe.destroyWindow(outer ? outer : w);
+    }
 }
 
 TEST_F(XWindowTest, ActivateWithFocusMakesTheWindowActive)
@@ -526,3 +563,37 @@ TEST_F(XWindowTest, RealDragSnapsAtNinePixelsNotAtTen)
 }
 
 } // namespace
+
+// The notification area is whoever owns the screen's tray selection; the
+// test plays the areas, on a display that runs none (WITH_TRAY=0).
+TEST(XNotificationArea, ItsComingAndGoingIsToldAsItHappens)
+{
+    QObject context;
+    QList<bool> told;
+    onNotificationAreaChange(&context, [&](bool running) { told.append(running); });
+    const auto toldSince = [&](qsizetype before, bool running) {
+        return waitUntil([&] { return told.size() > before && told.last() == running; });
+    };
+    const char *selection = "_NET_SYSTEM_TRAY_S0";
+
+    XProbe first;
+    ASSERT_TRUE(first.connected());
+    const unsigned long area = first.createContainer();
+    ASSERT_TRUE(first.takeSelection(selection, area));
+    EXPECT_TRUE(toldSince(0, true)) << "an area came";
+    qsizetype before = told.size();
+    first.destroyWindow(area);
+    EXPECT_TRUE(toldSince(before, false)) << "its window went";
+
+    XProbe second;
+    before = told.size();
+    ASSERT_TRUE(second.takeSelection(selection, second.createContainer()));
+    EXPECT_TRUE(toldSince(before, true)) << "another came";
+    auto third = std::make_unique<XProbe>();
+    before = told.size();
+    ASSERT_TRUE(third->takeSelection(selection, third->createContainer()));
+    EXPECT_TRUE(toldSince(before, true)) << "a third took its place";
+    before = told.size();
+    third.reset();
+    EXPECT_TRUE(toldSince(before, false)) << "the third's program ended";
+}

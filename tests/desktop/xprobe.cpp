@@ -200,9 +200,10 @@ QSize XProbe::screenSize() const
     return QSize(DisplayWidth(m_display, DefaultScreen(m_display)), DisplayHeight(m_display, DefaultScreen(m_display)));
 }
 
-unsigned long XProbe::createWindow(const QByteArray &className, const QByteArray &wmName, const QByteArray &netWmName)
+unsigned long XProbe::createWindow(const QByteArray &className, const QByteArray &wmName, const QByteArray &netWmName,
+                                   unsigned long parent)
 {
-    const Window w = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 10, 10, 50, 50, 0, 0, 0);
+    const Window w = createContainer(parent);
     QByteArray instance("probe");
     QByteArray cls = className;
     XClassHint hint{instance.data(), cls.data()};
@@ -218,10 +219,34 @@ unsigned long XProbe::createWindow(const QByteArray &className, const QByteArray
     return w;
 }
 
+unsigned long XProbe::createContainer(unsigned long parent)
+{
+    const Window w = XCreateSimpleWindow(m_display, parent ? parent : DefaultRootWindow(m_display), 10, 10, 50, 50, 0,
+                                         0, 0);
+    XSync(m_display, False);
+    return w;
+}
+
+void XProbe::markManaged(unsigned long window)
+{
+    const Atom wmState = XInternAtom(m_display, "WM_STATE", False);
+    const long state[2] = {NormalState, 0};
+    XChangeProperty(m_display, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(state), 2);
+    XSync(m_display, False);
+}
+
 void XProbe::destroyWindow(unsigned long window)
 {
     XDestroyWindow(m_display, window);
     XSync(m_display, False);
+}
+
+bool XProbe::takeSelection(const char *selection, unsigned long window)
+{
+    const Atom atom = XInternAtom(m_display, selection, False);
+    XSetSelectionOwner(m_display, atom, window, CurrentTime);
+    return XGetSelectionOwner(m_display, atom) == window;
 }
 
 bool waitUntil(const std::function<bool()> &condition, int ms)

@@ -43,10 +43,19 @@ public:
     QRect workArea() const; // _NET_WORKAREA of the first desktop
     QSize screenSize() const;
 
-    // A bare X window with the given class and titles, never mapped.
-    // A null title leaves that property out.
-    unsigned long createWindow(const QByteArray &className, const QByteArray &wmName, const QByteArray &netWmName);
+    // A bare X window with the given class and titles, never mapped, in
+    // the parent (0: the root). A null title leaves that property out.
+    unsigned long createWindow(const QByteArray &className, const QByteArray &wmName, const QByteArray &netWmName,
+                               unsigned long parent = 0);
+    // A bare X window with no properties, never mapped, in the parent (0:
+    // the root): what a window manager puts around a client.
+    unsigned long createContainer(unsigned long parent = 0);
+    // Puts WM_STATE (normal) on the window, as a window manager does on
+    // each client's top-level window it manages.
+    void markManaged(unsigned long window);
     void destroyWindow(unsigned long window);
+    // Makes the window the owner of the selection; true when it is.
+    bool takeSelection(const char *selection, unsigned long window);
 
 private:
     _XDisplay *m_display = nullptr;

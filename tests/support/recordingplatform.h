@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace nimbora::testing {
@@ -39,6 +40,13 @@ public:
     void setWindowClass(QWidget *, const QString &className) override { classes.append(className); }
     void activateWithFocus(QWidget *) override { ++activations; }
     void openUrl(const QString &url) override { openedUrls.append(url); }
+    // Kept, so that a test can play another start's request or the
+    // notification area's coming and going.
+    void onComeBackRequest(QWidget *, std::function<void()> handler) override { comeBackRequest = std::move(handler); }
+    void onNotificationAreaChange(QObject *, std::function<void(bool running)> handler) override
+    {
+        notificationAreaChange = std::move(handler);
+    }
 
     QList<int> alphas;
     QList<QSize> shapes;
@@ -47,6 +55,8 @@ public:
     QStringList classes;
     int activations = 0;
     QStringList openedUrls;
+    std::function<void()> comeBackRequest;
+    std::function<void(bool running)> notificationAreaChange;
 
 private:
     QHash<const QWidget *, int> m_alpha;

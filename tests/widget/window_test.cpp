@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace nimbora;
 using namespace nimbora::testing;
@@ -137,6 +138,92 @@ TEST_F(Window, HidingToTheTrayAndBackKeepsThePositionAndSwapsTheCaption)
     EXPECT_EQ(form->pos(), where);
     EXPECT_EQ(talcara->text(), QStringLiteral("Tálcára"));
     EXPECT_EQ(talcara->toolTip(), QStringLiteral("A program lekicsinyítése az óra mellé"));
+}
+
+// Another start of the program finds the widget and asks it to come back:
+// a hidden one comes back where it was hidden, a shown one stays shown.
+TEST_F(Window, AnotherStartBringsAHiddenWidgetBackWhereItWasHidden)
+{
+    ASSERT_TRUE(platform.comeBackRequest);
+    form->move(333, 222);
+    const QPoint where = form->pos();
+    form->hideOrRestore();
+    ASSERT_FALSE(form->isVisible());
+
+    platform.comeBackRequest();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pos(), where);
+    EXPECT_EQ(form->menuItem(MenuItem::talcara)->text(), QStringLiteral("Tálcára"));
+
+    platform.comeBackRequest();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pos(), where);
+}
+
+// The notification area a hidden widget waits in goes away: unless a new
+// one takes its place within ten seconds (a panel restarting), nothing
+// could bring the widget back, so it shows itself where it was hidden.
+TEST_F(Window, AWidgetHiddenInANotificationAreaThatIsGoneForGoodShowsItself)
+{
+    ASSERT_TRUE(platform.notificationAreaChange);
+    enum Kind { Gone, Back, Wait };
+    struct Step {
+        Kind kind;
+        int ms = 0;
+    };
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        bool shown;
+    } cases[] = {
+        {"gone, a moment short of the whole wait", {{Gone}, {Wait, 9999}}, false},
+        {"gone for good", {{Gone}, {Wait, 10000}}, true},
+        {"a restart within the wait", {{Gone}, {Wait, 3000}, {Back}, {Wait, 30000}}, false},
+        {"gone again after a restart", {{Gone}, {Wait, 3000}, {Back}, {Wait, 20000}, {Gone}, {Wait, 10000}}, true},
+        {"word of the same loss twice: the wait is not drawn out", {{Gone}, {Wait, 6000}, {Gone}, {Wait, 4000}}, true},
+        {"a new area only", {{Back}, {Wait, 30000}}, false},
+    };
+    form->move(444, 111);
+    const QPoint where = form->pos();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.notificationAreaChange(true);
+        if (!form->isVisible())
+            form->hideOrRestore();
+        form->hideOrRestore();
+        ASSERT_FALSE(form->isVisible());
+        for (const Step &step : c.steps) {
+            if (step.kind == Wait)
+                clock.advance(step.ms);
+            else
+                platform.notificationAreaChange(step.kind == Back);
+        }
+        EXPECT_EQ(form->isVisible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(form->pos(), where);
+            EXPECT_EQ(form->menuItem(MenuItem::talcara)->text(), QStringLiteral("Tálcára"));
+        }
+    }
+}
+
+// A shown widget has nowhere to come back from: the area's going changes
+// nothing, and once another start brought a hidden widget back the wait
+// that was under way ends with it.
+TEST_F(Window, AShownWidgetIsLeftAloneWhenTheNotificationAreaGoes)
+{
+    platform.notificationAreaChange(false);
+    clock.advance(10000);
+    EXPECT_TRUE(form->isVisible());
+
+    platform.notificationAreaChange(true);
+    form->hideOrRestore();
+    platform.notificationAreaChange(false);
+    clock.advance(5000);
+    platform.comeBackRequest();
+    ASSERT_TRUE(form->isVisible());
+    form->hideOrRestore(); // hidden again through the menu
+    clock.advance(5000);
+    EXPECT_FALSE(form->isVisible()) << "the wait for the first loss ran on after the widget came back";
 }
 
 TEST_F(Window, AboutScreenDisablesTheWidgetUntilItIsClicked)
