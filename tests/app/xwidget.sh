@@ -199,3 +199,17 @@ right_click_on() {
   read -r w h < <(window_size "$1" | tr x ' ')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
 }
+
+# The tray hint for what the widget shows of the sample server (read as the
+# widget reads it, by nimbora --once), as plain text: its line break a line
+# feed.
+tray_hint_as_plain_text() {
+  "$nimbora" --once --format json | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+sys.stdout.write("Nimbora+  [%s]\n%s  -  %s" % (r["place"], r["temperature"], r["sky"]))'
+}
+
+# A StatusNotifier item's tooltip title (its ToolTip property, read over
+# the session bus as a host reads it); $1 is the item's bus name.
+item_tooltip() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../support/statusnotifiertooltip.py" "$1"; }
