@@ -31,15 +31,7 @@ win=$(wait_for_widget) || { fail "no widget window"; finish; }
 wait_until 10 tray_icon_window || { fail "the icon did not dock in the notification area"; finish; }
 icon=$(tray_icon_window)
 
-# The program's windows by title (every one carries the class TForm1), and
-# its message boxes by their class of their own.
-titled_shown() {
-  local w
-  for w in $(class_windows); do
-    [ "$(window_title "$w")" = "$1" ] && is_viewable "$w" && echo "$w" && return 0
-  done
-  return 1
-}
+# The program's message boxes, by their class of their own.
 message_box_shown() {
   local w
   for w in $(xdotool search --class '^TMessageForm$' 2>/dev/null); do
@@ -120,14 +112,6 @@ comes_back_when_iconified() {
   rm -f "$log"
 }
 
-# Closes an open menu with Escape (or a click on the empty desktop).
-close_menu() {
-  xdotool key Escape
-  wait_until 3 no_popup_menu && return 0
-  xdotool mousemove 5 540 click 1
-  wait_until 3 no_popup_menu
-}
-
 # The widget answers: its right-click opens its menu, and a drag moves it.
 widget_answers() {
   local when=$1 before x y
@@ -200,7 +184,7 @@ for dialog in "v:Nimbora+ Városlista" "b:Beállítások"; do
   title=${dialog#*:}
   for how in request menu; do
     from_menu "$win" "$key" || fail "could not open \"$title\" from the widget's menu"
-    if shown=$(wait_until 10 titled_shown "$title" && titled_shown "$title"); then
+    if shown=$(wait_until 10 titled_window_shown "$title" && titled_window_shown "$title"); then
       comes_back_when_iconified "dialog \"$title\"" "$shown" "$how"
       # Chosen again from the icon's menu: the same window, in front.
       from_menu "$icon" "$key" || fail "could not choose \"$title\" from the icon's menu"

@@ -93,6 +93,15 @@ popup_menu() {
 
 no_popup_menu() { ! popup_menu; }
 
+# Closes an open menu with Escape (or, should it not take keys, a click on
+# the empty desktop) and waits until it is gone.
+close_menu() {
+  xdotool key Escape
+  wait_until 3 no_popup_menu && return 0
+  xdotool mousemove 5 540 click 1
+  wait_until 3 no_popup_menu
+}
+
 # How many of the program's menus are open (a submenu is a window of its own).
 popup_menus_open() {
   local w n=0
@@ -181,14 +190,18 @@ tray_icon_window() {
   return 1
 }
 
-# The about screen's window while it is shown.
-about_screen_shown() {
+# The program's shown window with exactly this title (the about screen is
+# "SplashScreen", the dialogs "Nimbora+ Városlista" and "Beállítások").
+titled_window_shown() {
   local w
   for w in $(class_windows); do
-    [ "$(window_title "$w")" = SplashScreen ] && is_viewable "$w" && echo "$w" && return 0
+    [ "$(window_title "$w")" = "$1" ] && is_viewable "$w" && echo "$w" && return 0
   done
   return 1
 }
+
+# The about screen's window while it is shown.
+about_screen_shown() { titled_window_shown SplashScreen; }
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'; }
 
