@@ -55,11 +55,14 @@ void placeCentred(QWidget *window, const QMargins &frame)
     window->setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
-// openbox offers to minimise every framed window whatever the window asks
-// (it reads no minimise button off the hints that the other window managers
-// honour), and a minimised dialog has no taskbar entry to come back from
-// while the widget waits for it, disabled: such a dialog comes straight
-// back.
+// A window manager iconifies whatever window it is asked to (a taskbar's
+// or a pager's request), and openbox offers it for every window, framed or
+// not, whatever the window asks (it reads no minimise button off the hints
+// that the other window managers honour). None of the program's windows
+// has a taskbar entry to come back from, and the widget waits, disabled,
+// while the about screen or a dialog is open: such a window comes straight
+// back. One that was hidden before the toolkit got round to it stays
+// hidden.
 class MinimiseRefuser : public QObject {
 public:
     static void install(QWidget *window)
@@ -77,7 +80,10 @@ protected:
         if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
             if (w->isVisible() && (w->windowState() & Qt::WindowMinimized))
-                QTimer::singleShot(0, w, [w] { bringBack(w); });
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible() && (w->windowState() & Qt::WindowMinimized))
+                        bringBack(w);
+                });
         }
         return false;
     }
@@ -177,8 +183,9 @@ void keepAsProgramWindow(QWidget *window)
 {
     // The toolkit makes a dialog without a parent transient for the
     // program's hidden leader window, so window managers keep it above the
-    // program's other windows, the widget too; it only needs to stay off
-    // the taskbar, and never stay minimised.
+    // program's other windows, the widget too (the about screen is kept
+    // above the widget by keepAbove); it only needs to stay off the
+    // taskbar, and never stay minimised.
     setSkipTaskbar(window);
     MinimiseRefuser::install(window);
 }
@@ -192,7 +199,10 @@ void keepAbove(QWidget *window, QWidget *owner)
 void bringBack(QWidget *window)
 {
     window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    window->show();
+    // A shown window is not shown again: a window that brings itself back
+    // whenever it is shown a second time calls this from its own showing.
+    if (!window->isVisible())
+        window->show();
     window->raise();
     window->activateWindow();
 }

@@ -9,9 +9,9 @@ namespace nimbora {
 // program. It is one of the program's windows (below).
 void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight);
 
-// Like every window of the program but the widget's own: no taskbar entry,
-// kept above the widget, and restored at once should a window manager
-// minimise it.
+// Like every window of the program but the widget's own (the about screen,
+// the dialogs, the message boxes): no taskbar entry, and restored at once
+// should a window manager minimise (iconify) it.
 void keepAsProgramWindow(QWidget *window);
 
 // Keeps a plain window (not a dialog: a frameless one) above the owner from
@@ -19,7 +19,8 @@ void keepAsProgramWindow(QWidget *window);
 void keepAbove(QWidget *window, QWidget *owner);
 
 // Shows the window, restored if it was minimised or maximised, in front
-// and active.
+// and active: what every window of the program does when it is chosen
+// again while open.
 void bringBack(QWidget *window);
 
 // Places the window, frame included, in the middle of the primary screen.

@@ -43,11 +43,16 @@ QString plainTooltip(const QString &text)
 {
     if (text.isEmpty())
         return text;
+    // Escaped and wrapped as rich text, so Qt's guess has nothing to guess.
+    return Qt::convertFromPlainText(withLineFeeds(text), Qt::WhiteSpacePre);
+}
+
+QString withLineFeeds(const QString &text)
+{
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // Escaped and wrapped as rich text, so Qt's guess has nothing to guess.
-    return Qt::convertFromPlainText(lines, Qt::WhiteSpacePre);
+    return lines;
 }
 
 } // namespace nimbora

@@ -31,8 +31,12 @@ private:
     QStringList m_said; // while the box is open
 };
 
-// A tooltip that shows the text as it is: markup characters stay
-// characters, and a CR (the hints' line break) breaks the line.
+// A tooltip that Qt draws, showing the text as it is: markup characters
+// stay characters, and a CR (the hints' line break) breaks the line.
 QString plainTooltip(const QString &text);
+
+// The text with the line breaks that plain text has everywhere: a CR (the
+// hints' line break) or a CR LF becomes an LF.
+QString withLineFeeds(const QString &text);
 
 } // namespace nimbora

@@ -398,7 +398,9 @@ TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon)
     return TrayIconPlace::Placed;
 }
 
-bool trayIconHasNoDoubleClick(const QSystemTrayIcon &icon)
+bool trayIconHasNoDoubleClick(const QSystemTrayIcon &icon) { return trayIconIsStatusNotifierItem(icon); }
+
+bool trayIconIsStatusNotifierItem(const QSystemTrayIcon &icon)
 {
     if (!icon.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
         return false;

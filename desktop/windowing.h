@@ -56,11 +56,15 @@ void applyShapeFromColourKey(QWidget *window, const QImage &picture, QRgb key);
 enum class TrayIconPlace { NoArea, NotYet, Placed };
 TrayIconPlace trayIconPlace(const QSystemTrayIcon &icon);
 
+// True when the shown icon is a StatusNotifier item: the toolkit found a
+// notification host on the session bus instead of an X notification area.
+// Such a host draws the item's tooltip itself.
+bool trayIconIsStatusNotifierItem(const QSystemTrayIcon &icon);
+
 // True when a single activation of the icon (a click, or the notification
 // host's Activate) is the only one it gets: the icon is a StatusNotifier
-// item (the toolkit found a notification host on the session bus instead
-// of an X notification area), whose hosts have no double-click. Such an
-// activation then also restores a hidden widget.
+// item, whose hosts have no double-click. Such an activation then also
+// restores a hidden widget.
 bool trayIconHasNoDoubleClick(const QSystemTrayIcon &icon);
 
 // Shows a text in a small note next to the window, for timeoutMs, where a

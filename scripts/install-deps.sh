@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool trayer x11-utils x11-apps imagemagick xdg-utils
-  fluxbox icewm xfwm4
+  fluxbox icewm xfwm4 xfce4-panel
   fonts-crosextra-carlito fonts-wine fonts-dejavu-core
   dbus-daemon at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 python3-gi
   dpkg-dev desktop-file-utils appstream lintian

@@ -49,8 +49,10 @@ TSplashScreen::TSplashScreen(QWidget *parent)
     pal.setColor(QPalette::Window, QColor::fromRgb(ColourKey));
     setPalette(pal);
     setAutoFillBackground(true);
-    // Like every window of the program, no taskbar button of its own.
-    setSkipTaskbar(this);
+    // Like every window of the program: no taskbar button of its own, and
+    // back at once should a window manager iconify it (the widget waits for
+    // it, disabled).
+    keepAsProgramWindow(this);
 
     ImageBack = new QLabel(this);
     ImageBack->setObjectName(QStringLiteral("ImageBack"));
@@ -103,8 +105,7 @@ void TSplashScreen::setVisible(bool visible)
     // the toolkit take the hidden screen for the active window, so that the
     // widget shown next never gets a key.
     if (wasVisible) {
-        raise();
-        activateWindow();
+        bringBack(this);
         return;
     }
     m_activateWhenMapped = true;

@@ -33,7 +33,8 @@ public:
     // A click on any element.
     void ImageBackClick();
 
-    // Showing an already shown screen brings it to the front.
+    // Showing an already shown screen brings it back (should a window
+    // manager have iconified it) and to the front.
     void setVisible(bool visible) override;
 
 protected:

@@ -23,7 +23,7 @@ WidgetTrayIcon::WidgetTrayIcon(QWidget *window, const WidgetModel &model, QMenu 
     , m_icon(new QSystemTrayIcon(this))
 {
     m_hintShown = m_model.trayHint();
-    m_icon->setToolTip(plainTooltip(m_hintShown));
+    tellHint();
     m_icon->setContextMenu(menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, &WidgetTrayIcon::activated);
     connect(&m_model, &WidgetModel::changed, this, [this] {
@@ -47,7 +47,17 @@ void WidgetTrayIcon::renderHint()
     if (m_model.trayHint() == m_hintShown)
         return;
     m_hintShown = m_model.trayHint();
-    m_icon->setToolTip(plainTooltip(m_hintShown));
+    tellHint();
+}
+
+void WidgetTrayIcon::tellHint()
+{
+    // Qt draws the tooltip of an icon in an X notification area itself, and
+    // takes a text that looks like markup for rich text: it gets the text
+    // escaped. Into a StatusNotifier item's ToolTip Qt puts the text as it
+    // gets it, and the hosts show it as plain text (the Xfce panel does):
+    // it gets the text itself, with line feeds, which every host breaks on.
+    m_icon->setToolTip(m_hostDrawsHint ? withLineFeeds(m_hintShown) : plainTooltip(m_hintShown));
 }
 
 void WidgetTrayIcon::show()
@@ -56,6 +66,9 @@ void WidgetTrayIcon::show()
     // Shown whether or not a notification area runs yet: Qt docks the icon
     // when one appears.
     m_icon->show();
+    // Which kind of icon the toolkit made is known from here on.
+    m_hostDrawsHint = trayIconIsStatusNotifierItem(*m_icon);
+    tellHint();
     // The icon's own window takes the application's name as its title,
     // which is the widget's title: renamed, so that a second start that
     // looks for the widget by class and title cannot hand over to it.

@@ -29,6 +29,8 @@ signals:
 
 private:
     void renderHint();
+    // Tells the icon m_hintShown in the form its host shows as it is.
+    void tellHint();
 
     QWidget *m_window;
     const WidgetModel &m_model;
@@ -37,6 +39,9 @@ private:
     // first and the full hint at its end, mostly the same as before.
     QString m_hintShown;
     bool m_renderQueued = false;
+    // The icon is a StatusNotifier item, whose host draws the hint: known
+    // once the icon is shown.
+    bool m_hostDrawsHint = false;
 };
 
 } // namespace nimbora

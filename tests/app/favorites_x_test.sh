@@ -21,13 +21,7 @@ finish() {
 win=$(wait_for_widget) || { fail "no widget window"; finish; }
 
 stored_is() { [ "$(stored "$1")" = "$2" ]; }
-place_dialog() {
-  local w
-  for w in $(class_windows); do
-    [ "$(window_title "$w")" = "Nimbora+ Városlista" ] && is_viewable "$w" && echo "$w" && return 0
-  done
-  return 1
-}
+place_dialog() { titled_window_shown "Nimbora+ Városlista"; }
 no_place_dialog() { ! place_dialog; }
 
 # Opens the widget's menu and its "Kedvencek" (mnemonic K); $1: the keys

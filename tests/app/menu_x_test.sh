@@ -26,15 +26,6 @@ titled=0
 for w in $(class_windows); do [ "$(window_title "$w")" = "Nimbora+" ] && titled=$((titled + 1)); done
 [ "$titled" = 1 ] && pass "only the widget's window is titled Nimbora+" || fail "$titled windows titled Nimbora+"
 
-# Closes an open menu with Escape (or, should it not take keys, a click on
-# the empty desktop) and waits until it is gone.
-close_menu() {
-  xdotool key Escape
-  wait_until 3 no_popup_menu && return 0
-  xdotool mousemove 5 540 click 1
-  wait_until 3 no_popup_menu
-}
-
 # The about command: "Súgó" (S), then "Névjegy" (N).
 right_click_on "$win"
 wait_until 5 popup_menu || fail "the widget's menu did not open"

@@ -93,6 +93,15 @@ popup_menu() {
 
 no_popup_menu() { ! popup_menu; }
 
+# Closes an open menu with Escape (or, should it not take keys, a click on
+# the empty desktop) and waits until it is gone.
+close_menu() {
+  xdotool key Escape
+  wait_until 3 no_popup_menu && return 0
+  xdotool mousemove 5 540 click 1
+  wait_until 3 no_popup_menu
+}
+
 # How many of the program's menus are open (a submenu is a window of its own).
 popup_menus_open() {
   local w n=0
@@ -184,14 +193,18 @@ tray_icon_window() {
   return 1
 }
 
-# The about screen's window while it is shown.
-about_screen_shown() {
+# The program's shown window with exactly this title (the about screen is
+# "SplashScreen", the dialogs "Nimbora+ Városlista" and "Beállítások").
+titled_window_shown() {
   local w
   for w in $(class_windows); do
-    [ "$(window_title "$w")" = SplashScreen ] && is_viewable "$w" && echo "$w" && return 0
+    [ "$(window_title "$w")" = "$1" ] && is_viewable "$w" && echo "$w" && return 0
   done
   return 1
 }
+
+# The about screen's window while it is shown.
+about_screen_shown() { titled_window_shown SplashScreen; }
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'; }
 
@@ -227,3 +240,17 @@ no_icon_docked() { [ -z "$(docked_icons)" ]; }
 
 active_window() { xdotool getactivewindow 2>/dev/null; }
 is_active() { [ "$(active_window)" = "$1" ]; }
+
+# The tray hint for what the widget shows of the sample server (read as the
+# widget reads it, by nimbora --once), as plain text: its line break a line
+# feed.
+tray_hint_as_plain_text() {
+  "$nimbora" --once --format json | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+sys.stdout.write("Nimbora+  [%s]\n%s  -  %s" % (r["place"], r["temperature"], r["sky"]))'
+}
+
+# A StatusNotifier item's tooltip title (its ToolTip property, read over
+# the session bus as a host reads it); $1 is the item's bus name.
+item_tooltip() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../support/statusnotifiertooltip.py" "$1"; }

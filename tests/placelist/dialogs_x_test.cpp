@@ -28,9 +28,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 
 using namespace nimbora;
@@ -363,22 +366,6 @@ TEST_P(DialogWindows, HaveNoTaskbarEntryAndNoMaximise)
         << actions.join(QLatin1Char(' ')).toStdString();
 }
 
-// Minimised by the window manager as its minimise button, a taskbar or a
-// key binding does it (WM_CHANGE_STATE to iconic), the dialog comes
-// straight back, with the keyboard.
-TEST_P(DialogWindows, ComeStraightBackWhenMinimised)
-{
-    QWidget *dialog = openDialog();
-    waitActive(dialog);
-    bool minimised = false;
-    QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,
-                     [&](Qt::WindowState s) { minimised = minimised || s == Qt::WindowMinimized; });
-    ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(dialog->winId())}));
-    ASSERT_TRUE(waitUntil([&] { return minimised; })) << "the window manager did not minimise it";
-    waitActive(dialog);
-    EXPECT_FALSE(dialog->windowState() & Qt::WindowMinimized);
-}
-
 // Chosen again from the menu while open and covered: in front, with the
 // keyboard, where it stands.
 
@@ -405,6 +392,108 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenedDialog{"TOptions", [](FakeShell &s) -> QWidget * { return new TOptions(s); },
                                    [](QWidget *d) { static_cast<TOptions *>(d)->open(); }}),
     [](const ::testing::TestParamInfo<OpenedDialog> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- minimised by the window manager
+
+// Every kind of window the program opens besides the widget, opened as the
+// program opens it.
+class ProgramWindows;
+struct ProgramWindow {
+    const char *name;
+    std::function<QWidget *(ProgramWindows &)> open;
+};
+void PrintTo(const ProgramWindow &window, std::ostream *os) { *os << window.name; }
+
+class ProgramWindows : public DialogsX, public ::testing::WithParamInterface<ProgramWindow> {
+public:
+    using DialogsX::shell;
+    std::unique_ptr<Tvarosok> places;
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<TSplashScreen> about;
+    std::unique_ptr<MessageBoxSlot> box;
+
+protected:
+    // Minimises the window as a taskbar, a minimise button or a key binding
+    // has the window manager do it (WM_CHANGE_STATE to iconic), and waits
+    // until the toolkit has heard of it.
+    void minimise(QWidget *window)
+    {
+        bool minimised = false;
+        QObject::connect(window->windowHandle(), &QWindow::windowStateChanged, window,
+                         [&](Qt::WindowState s) { minimised = minimised || s == Qt::WindowMinimized; });
+        ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(window->winId())}));
+        ASSERT_TRUE(waitUntil([&] { return minimised; })) << "the window manager did not minimise it";
+    }
+};
+
+// It comes straight back, with the keyboard.
+TEST_P(ProgramWindows, ComeStraightBackWhenMinimised)
+{
+    QWidget *window = GetParam().open(*this);
+    waitActive(window);
+    minimise(window);
+    waitActive(window);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+}
+
+// Hidden by the program before the toolkit got round to bringing it back
+// (a start that ends just as its splash is minimised): it stays hidden.
+TEST_P(ProgramWindows, HiddenJustAfterBeingMinimisedStaysHidden)
+{
+    QWidget *window = GetParam().open(*this);
+    waitActive(window);
+    // Filters run newest first: this one's hide is queued before the
+    // program's own answer to the minimise, the check after it.
+    struct HideWhenMinimised : QObject {
+        bool checked = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *w = static_cast<QWidget *>(watched);
+            if (event->type() == QEvent::WindowStateChange && (w->windowState() & Qt::WindowMinimized))
+                QTimer::singleShot(0, w, [this, w] {
+                    w->hide();
+                    QTimer::singleShot(0, w, [this] { checked = true; });
+                });
+            return false;
+        }
+    } hider;
+    window->installEventFilter(&hider);
+    minimise(window);
+    ASSERT_TRUE(waitUntil([&] { return hider.checked; }));
+    window->removeEventFilter(&hider);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !probe.viewable(window->winId()); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ProgramWindows,
+                         ::testing::Values(ProgramWindow{"Tvarosok",
+                                                         [](ProgramWindows &t) -> QWidget * {
+                                                             t.places = std::make_unique<Tvarosok>(t.shell);
+                                                             t.places->open();
+                                                             return t.places.get();
+                                                         }},
+                                           ProgramWindow{"TOptions",
+                                                         [](ProgramWindows &t) -> QWidget * {
+                                                             t.options = std::make_unique<TOptions>(t.shell);
+                                                             t.options->open();
+                                                             return t.options.get();
+                                                         }},
+                                           ProgramWindow{"AboutScreen",
+                                                         [](ProgramWindows &t) -> QWidget * {
+                                                             t.about = std::make_unique<TSplashScreen>();
+                                                             t.about->show();
+                                                             return t.about.get();
+                                                         }},
+                                           ProgramWindow{"MessageBox",
+                                                         [](ProgramWindows &t) -> QWidget * {
+                                                             t.box = std::make_unique<MessageBoxSlot>(
+                                                                 QMessageBox::Critical);
+                                                             t.box->show(QStringLiteral("Nimbora+"));
+                                                             return t.box->box();
+                                                         }}),
+                         [](const ::testing::TestParamInfo<ProgramWindow> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DialogsX, MessageBoxHasNoTaskbarEntry)
 {
