@@ -187,8 +187,10 @@ void keepAsProgramWindow(QWidget *window)
     // above the widget by keepAbove); it only needs to stay off the
     // taskbar, and never stay minimised.
     setSkipTaskbar(window);
-    MinimiseRefuser::install(window);
+    refuseMinimise(window);
 }
+
+void refuseMinimise(QWidget *window) { MinimiseRefuser::install(window); }
 
 void keepAbove(QWidget *window, QWidget *owner)
 {

@@ -14,6 +14,11 @@ void makeFixedDialogWindow(QWidget *window, int clientWidth, int clientHeight);
 // should a window manager minimise (iconify) it.
 void keepAsProgramWindow(QWidget *window);
 
+// Restores the window at once whenever a window manager minimises
+// (iconifies) it: no window of the program, the widget included, has a
+// taskbar entry to come back from.
+void refuseMinimise(QWidget *window);
+
 // Keeps a plain window (not a dialog: a frameless one) above the owner from
 // its next showing on.
 void keepAbove(QWidget *window, QWidget *owner);

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/errorreport.h"
 #include "common/sites.h"
+#include "desktop/dialogplacement.h"
 #include "desktop/fonts.h"
 #include "desktop/glowlabel.h"
 #include "desktop/messagebox.h"
@@ -85,6 +86,7 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     // The native window exists (unmapped) from here on, so a second start
     // finds this widget during the start sequence's fetches too.
     m_platform.setSkipTaskbar(this);
+    refuseMinimise(this);
     m_platform.setOnAllWorkspaces(this);
     winId();
     m_platform.setWindowAlpha(this, 200);

@@ -2,10 +2,10 @@
 # Every window the program opens, iconified by the window manager (openbox,
 # with a notification area): by the request a taskbar or a minimise button
 # sends (WM_CHANGE_STATE to iconic) and by openbox's own window menu
-# (Alt+Space, "Iconify"). The about screen, both dialogs and a message box
-# each come back, come to the front when chosen again, and leave the widget
-# answering the pointer once they are closed; the widget answers while the
-# message box is open.
+# (Alt+Space, "Iconify"). The widget, the about screen, both dialogs and a
+# message box each come back; the windows a menu opens come to the front
+# when chosen again and leave the widget answering the pointer once they
+# are closed; the widget answers while the message box is open.
 #   iconified_windows_x_test.sh <nimbora> <fakeweb>
 # (scripts/with-x.sh with WITH_TRAY=1 around it)
 set -u
@@ -176,6 +176,13 @@ for how in request menu; do
   else
     fail "no about screen"
   fi
+done
+
+# ---------------------------------------------------------------- the widget
+# It has no taskbar entry to come back from either.
+for how in request menu; do
+  comes_back_when_iconified "widget" "$win" "$how"
+  widget_answers "after the widget was iconified ($how)"
 done
 
 # ---------------------------------------------------------------- the dialogs
