@@ -19,12 +19,13 @@ RefreshCycle::RefreshCycle(WindowHost &window, Clock &clock, Transport &transpor
     , m_store(store)
     , m_timer(clock, OnlineIntervalMs, true)
 {
-    connect(&m_timer, &RefreshTimer::timeout, this, [this] { request({Sequence::Tick}); });
+    connect(&m_timer, &RefreshTimer::timeout, this, &RefreshCycle::tick);
 }
 
 RefreshCycle::~RefreshCycle() = default;
 
 void RefreshCycle::start() { request({Sequence::Start}); }
+void RefreshCycle::tick() { request({Sequence::Tick}); }
 void RefreshCycle::refreshNow() { request({Sequence::Refresh}); }
 void RefreshCycle::choosePlace(const QString &place) { request({Sequence::PlaceChange, place, 0}); }
 void RefreshCycle::chooseFavorite(int k) { request({Sequence::PlaceChange, QString(), k}); }

@@ -108,6 +108,8 @@ private:
     // until its step succeeds again.
     enum Failure { AlmanacUnreachable = 1, AlmanacUnreadable = 2, FeedUnreadableFailure = 4 };
 
+    // The timer's: one call a tick, which the lean benchmark counts.
+    void tick();
     void request(Command command);
     void run(const Command &command);
     // Runs the sequence's steps until one waits or the last has run.

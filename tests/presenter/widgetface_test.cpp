@@ -5,12 +5,14 @@
 #include "presenter/presenter.h"
 
 #include "tests/feed/printers.h"
+#include "tests/support/readings.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace nimbora;
+using nimbora::testing::fullReading;
 
 namespace nimbora {
 void PrintTo(const TextShown &t, std::ostream *os)
@@ -35,23 +37,7 @@ namespace {
 
 const QString Cold = QStringLiteral("Figyelem!\rFagypont alatti hőmérséklet!");
 
-// Baja at 14:07:59, moderately clouded, -3 degrees, a full moon.
-Reading fullReading()
-{
-    Reading r;
-    r.place = QStringLiteral("Baja");
-    r.refreshed = QTime(14, 7, 59);
-    r.sky = SkyShown{22, 1};
-    r.temperature = r.lastTemperature = QStringLiteral("-3");
-    r.temperatureFor = QStringLiteral("Baja");
-    r.celsius = -3;
-    r.phaseShown = true;
-    r.phase = MoonPhase::FullMoon;
-    r.sun = RiseAndSet{QStringLiteral("07:12"), QStringLiteral("16:05")};
-    r.moon = RiseAndSet{QStringLiteral("--:--"), QStringLiteral("09:30")};
-    return r;
-}
-
+// What the full reading shows.
 WidgetFace fullFace()
 {
     WidgetFace f;
