@@ -152,40 +152,40 @@ TEST_P(TakeSunAndMoonTest, WhatTheMonthPageChanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, TakeSunAndMoonTest,
-    ::testing::Values(
-        PageCase{"APlainDay", page(false, std::nullopt, NewSun, NewMoon),
-                 [](Reading &r) {
-                     r.phaseShown = false;
-                     r.sun = NewSun;
-                     r.moon = NewMoon;
-                 },
-                 std::nullopt},
-        PageCase{"ANewMoon", page(true, MoonPhase::NewMoon, NewSun, NewMoon),
-                 [](Reading &r) {
-                     r.phase = MoonPhase::NewMoon;
-                     r.sun = NewSun;
-                     r.moon = NewMoon;
-                 },
-                 std::nullopt},
-        // A phase named by none of the four shows the one named before.
-        PageCase{"APhaseOfAnotherName", page(true, std::nullopt, NewSun, NewMoon),
-                 [](Reading &r) {
-                     r.sun = NewSun;
-                     r.moon = NewMoon;
-                 },
-                 std::nullopt},
-        // A page that ran out keeps what it read before, and what was
-        // shown of the rest.
-        PageCase{"RanOutBeforeTheMoon",
-                 page(false, std::nullopt, NewSun, std::nullopt, SunAndMoon::Missing::MoonLine),
-                 [](Reading &r) {
-                     r.phaseShown = false;
-                     r.sun = NewSun;
-                 },
-                 MonthPageUnreadable{SunAndMoon::Missing::MoonLine}},
-        PageCase{"RanOutBeforeTodaysCell",
-                 page(false, std::nullopt, std::nullopt, std::nullopt, SunAndMoon::Missing::TodaysCell),
-                 [](Reading &r) { r.phaseShown = false; }, MonthPageUnreadable{SunAndMoon::Missing::TodaysCell}}),
+    ::testing::Values(PageCase{"APlainDay", page(false, std::nullopt, NewSun, NewMoon),
+                               [](Reading &r) {
+                                   r.phaseShown = false;
+                                   r.sun = NewSun;
+                                   r.moon = NewMoon;
+                               },
+                               std::nullopt},
+                      PageCase{"ANewMoon", page(true, MoonPhase::NewMoon, NewSun, NewMoon),
+                               [](Reading &r) {
+                                   r.phase = MoonPhase::NewMoon;
+                                   r.sun = NewSun;
+                                   r.moon = NewMoon;
+                               },
+                               std::nullopt},
+                      // A phase named by none of the four shows the one named before.
+                      PageCase{"APhaseOfAnotherName", page(true, std::nullopt, NewSun, NewMoon),
+                               [](Reading &r) {
+                                   r.sun = NewSun;
+                                   r.moon = NewMoon;
+                               },
+                               std::nullopt},
+                      // A page that ran out keeps what it read before, and what was
+                      // shown of the rest.
+                      PageCase{"RanOutBeforeTheMoon",
+                               page(false, std::nullopt, NewSun, std::nullopt, SunAndMoon::Missing::MoonLine),
+                               [](Reading &r) {
+                                   r.phaseShown = false;
+                                   r.sun = NewSun;
+                               },
+                               MonthPageUnreadable{SunAndMoon::Missing::MoonLine}},
+                      PageCase{"RanOutBeforeTodaysCell",
+                               page(false, std::nullopt, std::nullopt, std::nullopt, SunAndMoon::Missing::TodaysCell),
+                               [](Reading &r) { r.phaseShown = false; },
+                               MonthPageUnreadable{SunAndMoon::Missing::TodaysCell}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The place list's OK leaves the moon alone; a favourite and the refresh
@@ -210,8 +210,9 @@ TEST(ReadOnce, FromTheAnswersAsTheRefreshReadsThem)
 {
     const QDateTime at(QDate(2024, 3, 25), QTime(9, 5, 7));
     const QByteArray feed = "<rss>\r\n<sky>10</sky>\r\n<temp>-0</temp>\r\n</rss>\r\n";
-    const QByteArray monthPage = "<div class='nap'>25<a href='#' title=\"Telehold: 08:00\"></a></div>\r\n"
-                                 "<div class='nap_adat'>\r\n05:39&nbsp;18:02</div>\r\nx\r\n18:27&nbsp;&#8212;</div>\r\n";
+    const QByteArray monthPage
+        = "<div class='nap'>25<a href='#' title=\"Telehold: 08:00\"></a></div>\r\n"
+          "<div class='nap_adat'>\r\n05:39&nbsp;18:02</div>\r\nx\r\n18:27&nbsp;&#8212;</div>\r\n";
 
     const SingleReading full = readOnce(QStringLiteral("Baja"), feed, monthPage, at, 1);
     EXPECT_TRUE(full.notices.isEmpty());
