@@ -78,29 +78,30 @@ private:
         QString place = {}; // PlaceChange: the dialog's place
         int favorite = 0;   // PlaceChange: the favourite's slot, 0 for the dialog
     };
-    // The steps the sequences are made of.
+    // The steps the sequences are made of. Those that ask the web wait for
+    // the answer; the steps after them read what it said.
     enum class Step {
-        StartFace,       // the icon, online, as at start
-        LoadSettings,    //
-        ForgetFeed,      // no feed document yet
-        TakePlace,       // the command's place (the dialog's, or a favourite's)
-        SaveSettings,    //
-        NamePlace,       // the new place shows at once
-        TimerOff,        //
-        HideForPlace,    // the warning and the sky until the reading
+        StartFace, // the icon, online, the texts as at start
+        LoadSettings,
+        ForgetFeed, // no feed document yet
+        TakePlace,  // the command's place: the dialog's, or a favourite's
+        SaveSettings,
+        NamePlace, // the new place shows at once
+        TimerOff,
+        HideForPlace,    // the warning and the sky, until the feed is read
         HideForFavorite, // the same and the moon's phase
         ProbeFeed,       // online or offline
         FetchFeed,       // unless the probe failed: the document, dumped and stamped
         ReadFeed,        // the document onto the reading
-        ProbeFeedAgain,  //
-        HideIfReachable, // as the place change and the moon's phase, if the second probe succeeded
+        ProbeFeedAgain,
+        HideIfReachable, // as for a favourite, if the second probe succeeded
         ReadIfReachable, // the reading, if the second probe succeeded
         AnnounceStart,   // the start has shown its place and feed
         EndIfFeedFailed, // a reading that failed ends the start and the refresh
-        TimerOn,         //
-        ProbeAlmanac,    //
-        FetchAlmanac,    // unless the probe failed: the page, dumped and read
-        ShowStartCount,  //
+        TimerOn,
+        ProbeAlmanac,
+        FetchAlmanac, // unless the probe failed: the page, dumped and read
+        ShowStartCount,
     };
     // What a step leaves for the sequence.
     enum class Outcome { Next, Wait, End };
