@@ -1,7 +1,7 @@
 // One reading for a status bar, from the bytes each source answered with
 // (or none, where its probe failed) to what each format prints and what it
 // says went wrong; among them what the widget shows of the same answers,
-// so that the faces are seen to agree where the widget's design speaks and
+// so that the faces are seen to agree where the widget has its own words and
 // to differ only where a bar has nothing earlier to fall back on.
 #include "common/convert.h"
 #include "common/sites.h"

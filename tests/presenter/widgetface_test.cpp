@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"TemperatureThatDoesNotConvert",
                    FeedUnreadable{Conditions::Failure::Temperature, "5.5"},
                    {Way::ErrorReport, "'5.5' is not a valid floating point value"}},
-        // The design's list error, whichever line the page lacked.
+        // The run time's list error, whichever line the page lacked.
         NoticeCase{"MonthPageWithoutTodaysCell",
                    MonthPageUnreadable{SunAndMoon::Missing::TodaysCell},
                    {Way::ErrorReport, "List index out of bounds (0)"}},
