@@ -1,6 +1,5 @@
 #include "almanac.h"
 
-#include "common/errors.h"
 #include "common/lines.h"
 #include "common/sites.h"
 #include "net/shapedlines.h"
@@ -11,27 +10,18 @@ namespace {
 
 const QString Marker = QStringLiteral("<divclass='nap_adat'>");
 
-struct MoonPhase {
-    int nameLength; // bytes of the UTF-8 name, read one character per byte
-    int pictureIndex;
-    const char *hint; // UTF-8
-};
-
 // The phase is told by the length of its name alone: the page is decoded one
-// character per byte, so the UTF-8 names measure 7, 8, 11 and 13.
-constexpr MoonPhase MoonPhases[] = {
-    {7, 0, "Holdfázis: Újhold"},
-    {8, 2, "Holdfázis: Telehold"},
-    {11, 1, "Holdfázis: Első negyed"},
-    {13, 3, "Holdfázis: Utolsó negyed"},
-};
-
-const MoonPhase *phaseByNameLength(qsizetype length)
+// character per byte, so the UTF-8 names (Újhold, Telehold, Első negyed and
+// Utolsó negyed, without their blank) measure 7, 8, 11 and 13.
+std::optional<MoonPhase> phaseByNameLength(qsizetype length)
 {
-    for (const MoonPhase &p : MoonPhases)
-        if (p.nameLength == length)
-            return &p;
-    return nullptr;
+    switch (length) {
+    case 7: return MoonPhase::NewMoon;
+    case 8: return MoonPhase::FullMoon;
+    case 11: return MoonPhase::FirstQuarter;
+    case 13: return MoonPhase::LastQuarter;
+    default: return std::nullopt;
+    }
 }
 
 // A copy of a sun or moon line with the markup that surrounds the times
@@ -193,12 +183,18 @@ public:
         return false;
     }
 
-    // The page ended: a reading that ran out of lines failed there.
-    AlmanacReading result() const
+    // The page ended: a reading that ran out of lines says which it lacked.
+    SunAndMoon result() const
     {
-        AlmanacReading r = m_reading;
-        if (m_next != Next::Done)
-            r.failure = ListIndexError(0).message();
+        SunAndMoon r = m_reading;
+        switch (m_next) {
+        case Next::Cell: r.missing = SunAndMoon::Missing::TodaysCell; break;
+        case Next::Marker: r.missing = SunAndMoon::Missing::Marker; break;
+        case Next::Sun: r.missing = SunAndMoon::Missing::SunLine; break;
+        case Next::Between: r.missing = SunAndMoon::Missing::LineBetween; break;
+        case Next::Moon: r.missing = SunAndMoon::Missing::MoonLine; break;
+        case Next::Done: break;
+        }
         return r;
     }
 
@@ -207,27 +203,24 @@ private:
 
     void readPhase(QString name)
     {
-        m_reading.phaseShown = true;
+        m_reading.phaseLinked = true;
         const qsizetype quote = name.indexOf(QLatin1Char('"'));
         if (quote >= 0)
             name.remove(0, quote + 1);
         const qsizetype colon = name.indexOf(QLatin1Char(':'));
         if (colon >= 0)
             name.truncate(colon);
-        if (const MoonPhase *p = phaseByNameLength(name.size())) {
-            m_reading.phasePicture = p->pictureIndex;
-            m_reading.phaseHint = QString::fromUtf8(p->hint);
-        }
+        m_reading.phase = phaseByNameLength(name.size());
     }
 
     TodaysCell m_today;
     Next m_next = Next::Cell;
-    AlmanacReading m_reading;
+    SunAndMoon m_reading;
 };
 
 } // namespace
 
-AlmanacReading readAlmanac(const LineList &lines, int day)
+SunAndMoon readAlmanac(const LineList &lines, int day)
 {
     AlmanacReader reader(day);
     for (const QString &line : lines)
@@ -236,7 +229,7 @@ AlmanacReading readAlmanac(const LineList &lines, int day)
     return reader.result();
 }
 
-AlmanacReading readAlmanac(const QByteArray &body, QDate today)
+SunAndMoon readAlmanac(const QByteArray &body, QDate today)
 {
     // The page's lines are made one at a time and let go: a month page is
     // thousands of lines of menus and calendar, none of them kept.

@@ -26,23 +26,28 @@ struct RiseAndSet {
     bool operator==(const RiseAndSet &) const = default;
 };
 
+// The four phases of the moon the month page names.
+enum class MoonPhase { NewMoon, FirstQuarter, FullMoon, LastQuarter };
+
 // What the month page says of one day.
-struct AlmanacReading {
-    // Today's cell links the moon's phase: the phase picture is shown.
-    bool phaseShown = false;
-    // The phase picture and its hint; absent when the phase's name is none
-    // of the four, and the picture shown before stays.
-    std::optional<int> phasePicture;
-    QString phaseHint;
+struct SunAndMoon {
+    // The line the reading looked for when the page ran out; Nothing when
+    // it found every line it needs.
+    enum class Missing { Nothing, TodaysCell, Marker, SunLine, LineBetween, MoonLine };
+
+    // Today's cell links a phase of the moon.
+    bool phaseLinked = false;
+    // The linked phase, when its name is one of the four.
+    std::optional<MoonPhase> phase;
     std::optional<RiseAndSet> sun;
     std::optional<RiseAndSet> moon;
-    // The error message when the page lacks the lines of the times; what
-    // was read before them stands.
-    QString failure;
+    // What was read before the page ran out stands.
+    Missing missing = Missing::Nothing;
+    bool operator==(const SunAndMoon &) const = default;
 };
 
 // The same reading of a page's lines, or of its body as it came.
-AlmanacReading readAlmanac(const LineList &lines, int day);
-AlmanacReading readAlmanac(const QByteArray &body, QDate today);
+SunAndMoon readAlmanac(const LineList &lines, int day);
+SunAndMoon readAlmanac(const QByteArray &body, QDate today);
 
 } // namespace nimbora

@@ -11,5 +11,5 @@ bool isOnceRun(int argc, char *argv[]);
 
 // The exit status: 0 for a full reading, 1 when a source could not be read
 // (what was read is still printed; the failure goes to standard error in
-// the widget's own words), 2 for bad arguments or an unknown place.
+// the words the bar shows), 2 for bad arguments or an unknown place.
 int runOnce(int argc, char *argv[]);

@@ -16,19 +16,16 @@ QString g_longTimeFormat = QStringLiteral("%H:%M:%S");
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-[[noreturn]] void notInteger(const QString &text)
-{
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-}
-
-[[noreturn]] void notFloat(const QString &text)
-{
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-}
-
 } // namespace
 
-int StrToInt(const QString &text)
+QString notIntegerMessage(const QString &text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+
+QString notRealMessage(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
+std::optional<int> toInteger(const QString &text)
 {
     int i = 0;
     const int n = text.size();
@@ -40,23 +37,23 @@ int StrToInt(const QString &text)
         ++i;
     }
     if (i == n)
-        notInteger(text);
+        return std::nullopt;
     qint64 value = 0;
     for (; i < n; ++i) {
         if (!isDigit(text[i]))
-            notInteger(text);
+            return std::nullopt;
         value = value * 10 + (text[i].unicode() - '0');
         if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            notInteger(text);
+            return std::nullopt;
     }
     if (negative)
         value = -value;
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        notInteger(text);
+        return std::nullopt;
     return int(value);
 }
 
-double StrToFloat(const QString &text)
+std::optional<double> toReal(const QString &text)
 {
     const int n = text.size();
     int i = 0;
@@ -69,7 +66,7 @@ double StrToFloat(const QString &text)
     while (i < n && isDigit(text[i]))
         number += char(text[i++].unicode());
     if (i == digitsStart)
-        notFloat(text);
+        return std::nullopt;
     if (i < n && text[i] == g_decimalSeparator) {
         ++i;
         const int fractionStart = i;
@@ -77,7 +74,7 @@ double StrToFloat(const QString &text)
         while (i < n && isDigit(text[i]))
             number += char(text[i++].unicode());
         if (i == fractionStart)
-            notFloat(text);
+            return std::nullopt;
     }
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         number += 'e';
@@ -88,17 +85,31 @@ double StrToFloat(const QString &text)
         while (i < n && isDigit(text[i]))
             number += char(text[i++].unicode());
         if (i == expStart)
-            notFloat(text);
+            return std::nullopt;
     }
     while (i < n && isBlank(text[i]))
         ++i;
     if (i != n)
-        notFloat(text);
+        return std::nullopt;
     bool ok = false;
     const double value = QString::fromLatin1(number).toDouble(&ok); // C locale
     if (!ok)
-        notFloat(text);
+        return std::nullopt;
     return value;
+}
+
+int StrToInt(const QString &text)
+{
+    if (const std::optional<int> value = toInteger(text))
+        return *value;
+    throw ConvertError(notIntegerMessage(text));
+}
+
+double StrToFloat(const QString &text)
+{
+    if (const std::optional<double> value = toReal(text))
+        return *value;
+    throw ConvertError(notRealMessage(text));
 }
 
 QChar decimalSeparator() { return g_decimalSeparator; }

@@ -1,6 +1,7 @@
 #pragma once
-// The error kinds that a refresh step may raise. Every entry point catches
-// them at its boundary and shows the message in the error report box.
+// The errors a stored setting or a strict conversion may raise. Every entry
+// point catches them at its boundary and shows the message in the error
+// report box; the refresh sequences pass their failures as values instead.
 #include <QString>
 #include <stdexcept>
 
@@ -21,21 +22,6 @@ private:
 
 // A text that does not convert to a number.
 class ConvertError : public Error {
-public:
-    using Error::Error;
-};
-
-// A line list read past its end ("List index out of bounds (%d)").
-class ListIndexError : public Error {
-public:
-    explicit ListIndexError(int index)
-        : Error(QStringLiteral("List index out of bounds (%1)").arg(index))
-    {
-    }
-};
-
-// A file that cannot be created or written.
-class IoError : public Error {
 public:
     using Error::Error;
 };

@@ -27,6 +27,11 @@ struct ProgramState {
     QDate Today;
     quint16 TodayMonth = 0;
     quint16 TodayDay = 0;
+    // The last probe of the feed succeeded, or none has failed since the
+    // start.
+    bool online = true;
+    // The four sun and moon times show (the menu's check mark).
+    bool sunMoonShown = false;
     // The last feed document's lines, and where their unread rest begins:
     // a reading that finds no new document reads what the last one left.
     LineList WeatherLines;

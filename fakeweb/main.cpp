@@ -20,6 +20,7 @@ int main(int argc, char **argv)
     uint pageBytes = 0;
     QString feedControl;
     QList<QByteArray> missing;
+    QList<QByteArray> junk;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--feed-control") == 0 && i + 1 < argc) {
             feedControl = QString::fromLocal8Bit(argv[++i]);
@@ -27,6 +28,10 @@ int main(int argc, char **argv)
         }
         if (std::strcmp(argv[i], "--missing") == 0 && i + 1 < argc) {
             missing.append(QByteArray(argv[++i]));
+            continue;
+        }
+        if (std::strcmp(argv[i], "--junk") == 0 && i + 1 < argc) {
+            junk.append(QByteArray(argv[++i]));
             continue;
         }
         if (std::strcmp(argv[i], "--moon-phase-today") == 0) {
@@ -51,13 +56,15 @@ int main(int argc, char **argv)
                 pageBytes = value;
         } else {
             std::fprintf(stderr, "usage: nimbora-fakeweb [--port N] [--delay-ms MS] [--moon-phase-today] "
-                                 "[--page-bytes N] [--feed-control FILE] [--missing PATH]...\n"
+                                 "[--page-bytes N] [--feed-control FILE] [--missing PATH]... [--junk PATH]...\n"
                                  "Serves sample feed and almanac pages as an HTTP proxy on 127.0.0.1.\n"
                                  "--moon-phase-today: today shows a moon phase whatever the date.\n"
                                  "--page-bytes: the almanac page grown to about N bytes, as a real one is.\n"
                                  "--feed-control: a file holding \"DELAY_MS [TEMPERATURE]\" holds the next feed\n"
                                  "  request DELAY_MS and gives TEMPERATURE in every feed answer.\n"
-                                 "--missing: this path (without query) answers 404, as a page that is gone.\n");
+                                 "--missing: this path (without query) answers 404, as a page that is gone.\n"
+                                 "--junk: this path answers 200 with a page that holds nothing a reader looks for,\n"
+                                 "  as a site under maintenance.\n");
             return 2;
         }
     }
@@ -78,6 +85,12 @@ int main(int argc, char **argv)
         gone.status = 404;
         gone.body = "<html><body><h1>404 Not Found</h1></body></html>\r\n";
         web.setHandler(path, [gone](const nimbora::testing::LoggedRequest &) { return gone; });
+    }
+    for (const QByteArray &path : std::as_const(junk)) {
+        nimbora::testing::FakeResponse maintenance;
+        maintenance.contentType = "text/html; charset=utf-8";
+        maintenance.body = "<html><body><h1>Karbantart\xC3\xA1s</h1></body></html>\r\n";
+        web.setHandler(path, [maintenance](const nimbora::testing::LoggedRequest &) { return maintenance; });
     }
     if (!web.start(port)) {
         std::fprintf(stderr, "nimbora-fakeweb: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),

@@ -42,11 +42,9 @@ SampleWeather sampleWeatherFor(const QString &place)
     return weather;
 }
 
-QByteArray sampleFeedDocument(const QString &place, std::optional<int> temperature)
+QByteArray sampleFeedDocument(const QString &place, const std::optional<QByteArray> &temperature)
 {
-    SampleWeather weather = sampleWeatherFor(place);
-    if (temperature)
-        weather.temperature = *temperature;
+    const SampleWeather weather = sampleWeatherFor(place);
     const QByteArray name = place.toHtmlEscaped().toUtf8();
     QByteArray doc;
     doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -58,7 +56,7 @@ QByteArray sampleFeedDocument(const QString &place, std::optional<int> temperatu
     doc += "    <item>\r\n";
     doc += "\t\t<varos>" + name + "</varos>\r\n";
     doc += "\t\t<sky>" + QByteArray::number(weather.skyCode) + "</sky>\r\n";
-    doc += "\t\t<temp>" + QByteArray::number(weather.temperature) + "</temp>\r\n";
+    doc += "\t\t<temp>" + temperature.value_or(QByteArray::number(weather.temperature)) + "</temp>\r\n";
     doc += "    </item>\r\n";
     doc += "  </channel>\r\n";
     doc += "</rss>\r\n";
@@ -94,7 +92,7 @@ void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday, qsizetype pageB
         FakeResponse response;
         response.delayMs = delayMs;
         response.contentType = "text/xml; charset=utf-8";
-        std::optional<int> temperature;
+        std::optional<QByteArray> temperature;
         if (!feedControl.isEmpty()) {
             const std::lock_guard lock(*controlled);
             QFile file(feedControl);
@@ -102,10 +100,8 @@ void serveSampleData(FakeWeb &web, int delayMs, bool phaseToday, qsizetype pageB
                 const QList<QByteArray> words = file.readAll().simplified().split(' ');
                 file.close();
                 const int hold = words.value(0).toInt();
-                bool given = false;
-                const int t = words.value(1).toInt(&given);
-                if (given)
-                    temperature = t;
+                if (!words.value(1).isEmpty())
+                    temperature = words.value(1);
                 if (hold > 0) {
                     response.delayMs = hold;
                     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -22,8 +22,9 @@ struct SampleWeather {
 SampleWeather sampleWeatherFor(const QString &place);
 
 // A small rss-like document (UTF-8, CR LF) whose <sky> and <temp> elements
-// stand indented on lines of their own.
-QByteArray sampleFeedDocument(const QString &place, std::optional<int> temperature = std::nullopt);
+// stand indented on lines of their own; temperature, when given, stands in
+// <temp> as it is.
+QByteArray sampleFeedDocument(const QString &place, const std::optional<QByteArray> &temperature = std::nullopt);
 
 // The almanac page for the day, or a short stand-in page when the almanac
 // sample is not part of the build (hasAlmanacSample()). With phaseToday the
@@ -36,7 +37,9 @@ bool hasAlmanacSample();
 // every answer waits delayMs first. A feed control file, while it exists,
 // holds "DELAY_MS [TEMPERATURE]": the next feed request waits DELAY_MS
 // (once: the file is rewritten with 0), and every feed answer gives
-// TEMPERATURE, so that a test can hold a request and tell its late answer.
+// TEMPERATURE as it is written there (a number, or any word), so that a
+// test can hold a request and tell its late answer, or send a value that
+// does not convert.
 void serveSampleData(FakeWeb &web, int delayMs = 0, bool phaseToday = false, qsizetype pageBytes = 0,
                      const QString &feedControl = QString());
 

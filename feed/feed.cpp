@@ -1,7 +1,6 @@
 #include "feed.h"
 
 #include "common/convert.h"
-#include "common/errors.h"
 #include "common/sites.h"
 
 namespace nimbora {
@@ -59,9 +58,9 @@ QString feedAddress(const QString &varos)
     return feedUrlPrefix() + name;
 }
 
-FeedReading readFeed(const LineList &lines, qsizetype from)
+Conditions readFeed(const LineList &lines, qsizetype from)
 {
-    FeedReading r;
+    Conditions r;
     qsizetype at = from;
     while (at < lines.size() && !lines.at(at).startsWith(SkyTag))
         ++at;
@@ -69,17 +68,15 @@ FeedReading readFeed(const LineList &lines, qsizetype from)
         QString code = lines.at(at).mid(SkyTag.size());
         if (code.size() >= SkyCloseLength)
             code.chop(SkyCloseLength);
-        try {
-            r.skyCode = StrToInt(code);
-        } catch (const ConvertError &e) {
+        r.skyCode = toInteger(code);
+        if (!r.skyCode) {
             // The sky line stays unread: a second reading meets it again.
-            r.failed = FeedReading::Failed::SkyCode;
-            r.failure = e.message();
+            r.failed = Conditions::Failure::SkyCode;
+            r.unconverted = code;
             r.rest = at;
             return r;
         }
     }
-    r.temperatureRead = true;
 
     // The temperature line is looked for from the sky line on.
     while (at < lines.size() && !lines.at(at).startsWith(TempTag))
@@ -93,15 +90,12 @@ FeedReading readFeed(const LineList &lines, qsizetype from)
     if (value == QLatin1String("-0"))
         value = QStringLiteral("0");
     r.temperature = value;
-    try {
-        r.celsius = StrToFloat(value);
-    } catch (const ConvertError &e) {
-        r.failed = FeedReading::Failed::Temperature;
-        r.failure = e.message();
+    r.celsius = toReal(value);
+    if (!r.celsius) {
+        r.failed = Conditions::Failure::Temperature;
+        r.unconverted = value;
     }
     return r;
 }
-
-QString shownTemperature(const QString &temperature) { return temperature + QStringLiteral(" \u02D9C"); }
 
 } // namespace nimbora

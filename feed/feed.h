@@ -9,11 +9,9 @@
 
 namespace nimbora {
 
-// The refresh intervals of the feed's two states, and how long the outage
-// balloon shows.
+// The refresh intervals of the feed's two states.
 inline constexpr int OnlineIntervalMs = 60000;
 inline constexpr int OfflineIntervalMs = 180000;
-inline constexpr int OutageBalloonMs = 5000;
 
 QString VarosToUrl(const QString &name);
 
@@ -24,34 +22,32 @@ QString feedAddress(const QString &varos);
 // spaces; a line of blanks becomes an empty line.
 LineList feedLines(const QByteArray &body);
 
-// What a reading of the feed's lines found. It reads the first "<sky>" line,
-// then the first "<temp>" line after it, and stops at the first value that
-// does not convert.
-struct FeedReading {
-    enum class Failed { Nothing, SkyCode, Temperature };
+// What a feed document says of the current conditions: the first "<sky>"
+// line's code, then the first "<temp>" line after it. A value that does
+// not convert ends the reading there; what failed is part of the value.
+struct Conditions {
+    enum class Failure { None, SkyCode, Temperature };
 
     // The sky line's code; absent without a sky line or when it failed.
     std::optional<int> skyCode;
-    // Whether the reading got as far as the temperature (the sky code, if
-    // any, converted).
-    bool temperatureRead = false;
-    // The temperature as shown ("-0" is "0"); absent without a temp line.
+    // The temperature as the feed gives it ("-0" is "0"); absent without a
+    // temp line.
     std::optional<QString> temperature;
     // Its value; absent when the text does not convert.
     std::optional<double> celsius;
-    Failed failed = Failed::Nothing;
-    // The conversion's error message when something failed.
-    QString failure;
+    // Which value did not convert, and its text as it stood.
+    Failure failed = Failure::None;
+    QString unconverted;
     // Where the lines' unread rest begins: reading the same lines again
     // starts there, as a reading consumes a list from the top.
     qsizetype rest = 0;
+
+    // Whether the reading got as far as the temperature: the sky code, if
+    // any, converted.
+    bool reachedTemperature() const { return failed != Failure::SkyCode; }
 };
 
-FeedReading readFeed(const LineList &lines, qsizetype from = 0);
-
-// A read temperature as it is shown: the text, a space and the unit, which
-// is a dot above (U+02D9) and C, not the degree sign.
-QString shownTemperature(const QString &temperature);
-inline FeedReading readFeed(const QByteArray &body) { return readFeed(feedLines(body)); }
+Conditions readFeed(const LineList &lines, qsizetype from = 0);
+inline Conditions readFeed(const QByteArray &body) { return readFeed(feedLines(body)); }
 
 } // namespace nimbora

@@ -34,13 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // A page without today's block fails; what was read before stands, and
     // nothing is read after the failure.
-    const AlmanacReading r = readAlmanac(lines, day);
+    const SunAndMoon r = readAlmanac(lines, day);
     if (r.moon && !r.sun)
         fuzz::fail("the moon's times read without the sun's");
-    if (r.failure.isEmpty() != r.moon.has_value())
+    if ((r.missing == SunAndMoon::Missing::Nothing) != r.moon.has_value())
         fuzz::fail("a reading failed with both times read, or read neither without failing");
-    if ((r.phasePicture || !r.phaseHint.isEmpty()) && !r.phaseShown)
-        fuzz::fail("a phase picture for a day that links none");
+    if (r.sun.has_value()
+        != (r.missing == SunAndMoon::Missing::Nothing || r.missing == SunAndMoon::Missing::LineBetween
+            || r.missing == SunAndMoon::Missing::MoonLine))
+        fuzz::fail("the sun's times and the line the page lacked disagree");
+    if (r.phase && !r.phaseLinked)
+        fuzz::fail("a phase for a day that links none");
     for (const auto &times : {r.sun, r.moon}) {
         if (times && (times->rise.size() > 5 || times->set.size() > 5))
             fuzz::fail("a time longer than a time's width", times->rise + QLatin1Char(' ') + times->set);
@@ -48,10 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The widget reads the body as it came, one line at a time, stopping
     // after the moon's line: the same reading as of the whole page's lines.
-    const AlmanacReading streamed = readAlmanac(body, QDate(2026, 1, day));
-    if (streamed.phaseShown != r.phaseShown || streamed.phasePicture != r.phasePicture
-        || streamed.phaseHint != r.phaseHint || streamed.sun != r.sun || streamed.moon != r.moon
-        || streamed.failure != r.failure)
+    if (readAlmanac(body, QDate(2026, 1, day)) != r)
         fuzz::fail("the body's reading differs from the reading of its lines");
     return 0;
 }

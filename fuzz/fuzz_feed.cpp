@@ -10,28 +10,28 @@ using namespace nimbora;
 namespace {
 
 // What any reading from `from` on promises, whatever the lines hold.
-void checkReading(const LineList &lines, qsizetype from, const FeedReading &r)
+void checkReading(const LineList &lines, qsizetype from, const Conditions &r)
 {
     if (r.rest < from || r.rest > lines.size())
         fuzz::fail("the rest lies outside the lines read");
     switch (r.failed) {
-    case FeedReading::Failed::SkyCode:
-        if (r.skyCode || r.temperatureRead || r.temperature || r.failure.isEmpty())
+    case Conditions::Failure::SkyCode:
+        if (r.skyCode || r.reachedTemperature() || r.temperature)
             fuzz::fail("a failed sky code read on");
         if (!lines.at(r.rest).startsWith(QLatin1String("<sky>")))
             fuzz::fail("a failed sky line is not left for the next reading", lines.at(r.rest));
+        if (!lines.at(r.rest).mid(5).startsWith(r.unconverted))
+            fuzz::fail("the failed sky code is not the sky line's", r.unconverted);
         return;
-    case FeedReading::Failed::Temperature:
-        if (!r.temperature || r.celsius || r.failure.isEmpty())
-            fuzz::fail("a failed temperature has a value or no text");
+    case Conditions::Failure::Temperature:
+        if (!r.temperature || r.celsius || r.unconverted != *r.temperature)
+            fuzz::fail("a failed temperature has a value, or is not the text read");
         break;
-    case FeedReading::Failed::Nothing:
-        if (!r.failure.isEmpty() || r.temperature.has_value() != r.celsius.has_value())
+    case Conditions::Failure::None:
+        if (!r.unconverted.isEmpty() || r.temperature.has_value() != r.celsius.has_value())
             fuzz::fail("a temperature read without a value, or a failure without a cause");
         break;
     }
-    if (!r.temperatureRead)
-        fuzz::fail("a reading without a failed sky code did not reach the temperature");
     if (r.temperature && !lines.at(r.rest).startsWith(QLatin1String("<temp>")))
         fuzz::fail("the rest does not begin at the temperature line read", lines.at(r.rest));
     if (!r.temperature && r.rest != lines.size())
@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (testing::stepwiseFeedLines(body) != lines)
         fuzz::fail("feed lines differ from the split and the normalisation");
 
-    const FeedReading first = readFeed(lines);
+    const Conditions first = readFeed(lines);
     checkReading(lines, 0, first);
-    const FeedReading again = readFeed(lines, first.rest);
+    const Conditions again = readFeed(lines, first.rest);
     checkReading(lines, first.rest, again);
     return 0;
 }

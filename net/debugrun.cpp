@@ -1,6 +1,5 @@
 #include "net/debugrun.h"
 
-#include "common/errors.h"
 #include "net/textlines.h"
 
 #include <QCoreApplication>
@@ -50,24 +49,24 @@ int openWithoutFollowing(const QString &fileName)
     return fd;
 }
 
-void writeFile(const QString &fileName, const QByteArray &bytes)
+std::optional<DumpFailure> writeFile(const QString &fileName, const QByteArray &bytes)
 {
+    using Stage = DumpFailure::Stage;
     QFile file;
     const int fd = openWithoutFollowing(fileName);
     if (fd < 0)
-        throw IoError(QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(fileName), qt_error_string(errno)));
+        return DumpFailure{Stage::Create, shownName(fileName), qt_error_string(errno)};
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         const QString reason = file.errorString();
         ::close(fd);
-        throw IoError(QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(fileName), reason));
+        return DumpFailure{Stage::Create, shownName(fileName), reason};
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        throw IoError(QStringLiteral("Cannot write to file \"%1\". %2").arg(shownName(fileName), reason));
-    }
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return DumpFailure{Stage::Write, shownName(fileName), file.errorString()};
     file.close();
     if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("Cannot write to file \"%1\". %2").arg(shownName(fileName), file.errorString()));
+        return DumpFailure{Stage::Write, shownName(fileName), file.errorString()};
+    return std::nullopt;
 }
 
 } // namespace
@@ -85,16 +84,19 @@ bool IsDebugRun()
     return first.toLower() == QLatin1String("--debug");
 }
 
-void writeTextDump(const QString &fileName, const QStringList &lines)
+std::optional<DumpFailure> writeTextDump(const QString &fileName, const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += encodeAnsi(line);
         bytes += "\r\n";
     }
-    writeFile(fileName, bytes);
+    return writeFile(fileName, bytes);
 }
 
-void writeRawDump(const QString &fileName, const QByteArray &bytes) { writeFile(fileName, bytes); }
+std::optional<DumpFailure> writeRawDump(const QString &fileName, const QByteArray &bytes)
+{
+    return writeFile(fileName, bytes);
+}
 
 } // namespace nimbora

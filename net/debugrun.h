@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
+
 namespace nimbora {
 
 // The process's arguments, program name first (as argv). Set once by the
@@ -12,11 +14,21 @@ void setCommandLine(const QStringList &arguments);
 // True when the first argument, lower-cased, is exactly "--debug".
 bool IsDebugRun();
 
-// Writes the lines in windows-1250, each ended by CR LF, creating or
-// replacing the file. Throws IoError when it cannot.
-void writeTextDump(const QString &fileName, const QStringList &lines);
+// A dump file that could not be written: whether it could not be created
+// or not written to, its absolute name, and the system's reason.
+struct DumpFailure {
+    enum class Stage { Create, Write };
+    Stage stage = Stage::Create;
+    QString file;
+    QString reason;
+    bool operator==(const DumpFailure &) const = default;
+};
 
-// Writes the bytes exactly. Throws IoError when it cannot.
-void writeRawDump(const QString &fileName, const QByteArray &bytes);
+// Writes the lines in windows-1250, each ended by CR LF, creating or
+// replacing the file; what failed, if it could not.
+[[nodiscard]] std::optional<DumpFailure> writeTextDump(const QString &fileName, const QStringList &lines);
+
+// Writes the bytes exactly; what failed, if it could not.
+[[nodiscard]] std::optional<DumpFailure> writeRawDump(const QString &fileName, const QByteArray &bytes);
 
 } // namespace nimbora

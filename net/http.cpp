@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each read hands over at most this much, as the original client asked for.
+// libcurl's receive buffer: each read hands over at most this much. A
+// feed document fits in one read and a month page takes a few, and the
+// buffer stays small for the many requests a day.
 constexpr long ReadChunkBytes = 16383;
 
 std::atomic<int> connectTimeoutMs{DefaultHttpTimeoutMs};

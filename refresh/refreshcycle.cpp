@@ -1,13 +1,8 @@
 #include "refreshcycle.h"
 
 #include "almanac/almanac.h"
-#include "common/convert.h"
-#include "common/errorreport.h"
-#include "common/errors.h"
 #include "common/sites.h"
 #include "feed/feed.h"
-#include "feed/skycodes.h"
-#include "feed/warnings.h"
 #include "net/debugrun.h"
 #include "net/textlines.h"
 #include "settings/settings.h"
@@ -17,16 +12,6 @@
 
 namespace nimbora {
 
-namespace {
-
-// A reading that stopped at an error carries the error's message.
-class ReadingError : public Error {
-public:
-    using Error::Error;
-};
-
-} // namespace
-
 RefreshCycle::RefreshCycle(WindowHost &window, Clock &clock, Transport &transport, SettingsStore *store)
     : m_window(window)
     , m_clock(clock)
@@ -34,15 +19,24 @@ RefreshCycle::RefreshCycle(WindowHost &window, Clock &clock, Transport &transpor
     , m_store(store)
     , m_timer(clock, OnlineIntervalMs, true)
 {
-    connect(&m_timer, &RefreshTimer::timeout, this, [this] { request({Sequence::Tick}); });
+    connect(&m_timer, &RefreshTimer::timeout, this, &RefreshCycle::tick);
 }
 
 RefreshCycle::~RefreshCycle() = default;
 
 void RefreshCycle::start() { request({Sequence::Start}); }
+void RefreshCycle::tick() { request({Sequence::Tick}); }
 void RefreshCycle::refreshNow() { request({Sequence::Refresh}); }
 void RefreshCycle::choosePlace(const QString &place) { request({Sequence::PlaceChange, place, 0}); }
 void RefreshCycle::chooseFavorite(int k) { request({Sequence::PlaceChange, QString(), k}); }
+
+void RefreshCycle::setSunMoonShown(bool shown)
+{
+    if (m_state.sunMoonShown == shown)
+        return;
+    m_state.sunMoonShown = shown;
+    emit changed();
+}
 
 void RefreshCycle::request(Command command)
 {
@@ -63,39 +57,58 @@ void RefreshCycle::request(Command command)
 void RefreshCycle::run(const Command &command)
 {
     m_running = true;
-    m_sequence = command.sequence;
-    step([&] {
-        switch (command.sequence) {
-        case Sequence::Start: startSequence(); break;
-        case Sequence::Tick: tick(); break;
-        case Sequence::Refresh: refreshSequence(); break;
-        case Sequence::PlaceChange:
-            if (command.favorite == 0) {
-                m_state.Varos = command.place;
-                changePlace(false);
-                break;
-            }
-            if (command.favorite >= 1 && command.favorite <= 4 && !m_state.favorite(command.favorite).isEmpty())
-                m_state.Varos = m_state.favorite(command.favorite);
-            saveSettings();
-            changePlace(true);
-            break;
-        }
-    });
+    m_command = command;
+    m_next = 0;
+    m_feedReachable = m_feedReachableAgain = m_almanacReachable = m_feedFailed = false;
+    switch (command.sequence) {
+    case Sequence::Start:
+        m_steps = {Step::StartFace,    Step::LoadSettings, Step::ForgetFeed,    Step::ProbeFeed,       Step::FetchFeed,
+                   Step::SaveSettings, Step::ReadFeed,     Step::AnnounceStart, Step::EndIfFeedFailed, Step::TimerOn,
+                   Step::ProbeAlmanac, Step::FetchAlmanac, Step::ShowStartCount};
+        break;
+    case Sequence::Tick:
+        m_steps = {Step::TimerOff,  Step::ProbeAlmanac,   Step::FetchAlmanac,   Step::ProbeFeed,
+                   Step::FetchFeed, Step::ProbeFeedAgain, Step::ReadIfReachable};
+        break;
+    case Sequence::Refresh:
+        m_steps = {Step::TimerOff,        Step::ProbeFeed,       Step::FetchFeed,
+                   Step::ProbeFeedAgain,  Step::HideIfReachable, Step::ReadIfReachable,
+                   Step::EndIfFeedFailed, Step::ProbeAlmanac,    Step::FetchAlmanac};
+        break;
+    case Sequence::PlaceChange:
+        // A favourite is saved at once and hides the moon's phase too; the
+        // dialog's place waits for the next save and leaves the moon alone.
+        if (command.favorite == 0)
+            m_steps = {Step::TakePlace, Step::NamePlace, Step::TimerOff, Step::HideForPlace,
+                       Step::ProbeFeed, Step::FetchFeed, Step::ReadFeed};
+        else
+            m_steps = {Step::TakePlace,       Step::SaveSettings, Step::NamePlace, Step::TimerOff,
+                       Step::HideForFavorite, Step::ProbeFeed,    Step::FetchFeed, Step::ReadFeed};
+        break;
+    }
+    advance();
 }
 
-void RefreshCycle::step(const std::function<void()> &body)
+void RefreshCycle::advance()
 {
-    try {
-        body();
-        return;
-    } catch (const Error &e) {
-        reportError(e.message());
-    } catch (const std::exception &e) {
-        reportError(QString::fromLocal8Bit(e.what()));
+    while (m_next < m_steps.size()) {
+        switch (runStep(m_steps.at(m_next++))) {
+        case Outcome::Next: continue;
+        case Outcome::Wait: return;
+        case Outcome::End: break;
+        }
+        break;
     }
-    // One broken page must not stop every later refresh.
     finish();
+}
+
+void RefreshCycle::answered(const std::function<Outcome()> &handler)
+{
+    if (handler() == Outcome::End) {
+        finish();
+        return;
+    }
+    advance();
 }
 
 void RefreshCycle::finish()
@@ -103,9 +116,10 @@ void RefreshCycle::finish()
     // Switched on at the end, so the next tick comes a full interval after
     // the sequence ends. The start sequence leaves alone the timer it found
     // running, also when it ends early.
-    if (m_sequence != Sequence::Start)
+    if (m_command.sequence != Sequence::Start)
         m_timer.setEnabled(true);
     m_running = false;
+    m_steps.clear();
     if (!m_waiting.isEmpty()) {
         run(m_waiting.takeFirst());
         return;
@@ -113,285 +127,222 @@ void RefreshCycle::finish()
     emit idle();
 }
 
+RefreshCycle::Outcome RefreshCycle::runStep(Step step)
+{
+    switch (step) {
+    case Step::StartFace:
+        m_window.showTrayIcon();
+        m_state.online = true;
+        changeReading([](Reading &r) {
+            r.place.clear();
+            r.temperature.reset();
+            r.sun.reset();
+            r.moon.reset();
+        });
+        return Outcome::Next;
+    case Step::LoadSettings: loadSettings(); return Outcome::Next;
+    case Step::ForgetFeed:
+        m_state.WeatherLines.clear();
+        m_state.WeatherUnread = 0;
+        return Outcome::Next;
+    case Step::TakePlace:
+        if (m_command.favorite == 0)
+            m_state.Varos = m_command.place;
+        else if (m_command.favorite >= 1 && m_command.favorite <= 4 && !m_state.favorite(m_command.favorite).isEmpty())
+            m_state.Varos = m_state.favorite(m_command.favorite);
+        return Outcome::Next;
+    case Step::SaveSettings: saveSettings(); return Outcome::Next;
+    case Step::NamePlace: changeReading([this](Reading &r) { r.place = m_state.Varos; }); return Outcome::Next;
+    case Step::TimerOff: m_timer.setEnabled(false); return Outcome::Next;
+    case Step::TimerOn: m_timer.setEnabled(true); return Outcome::Next;
+    case Step::HideForPlace:
+    case Step::HideForFavorite:
+        changeReading([step](Reading &r) { hideUntilRead(r, step == Step::HideForFavorite); });
+        return Outcome::Next;
+    case Step::ProbeFeed: {
+        const QString url = feedAddress(m_state.Varos);
+        probe(url, [this, url](bool reachable) { return feedProbed(url, reachable); });
+        return Outcome::Wait;
+    }
+    case Step::FetchFeed:
+        if (!m_feedReachable)
+            return Outcome::Next;
+        fetch(m_feedUrl, [this](const QByteArray &body) { return feedFetched(m_feedUrl, body); });
+        return Outcome::Wait;
+    case Step::ReadFeed: m_feedFailed = !readFeedLines(); return Outcome::Next;
+    case Step::ProbeFeedAgain:
+        // The address is built afresh.
+        probe(feedAddress(m_state.Varos), [this](bool reachable) {
+            m_feedReachableAgain = reachable;
+            return Outcome::Next;
+        });
+        return Outcome::Wait;
+    case Step::HideIfReachable:
+        if (m_feedReachableAgain)
+            changeReading([](Reading &r) { hideUntilRead(r, true); });
+        return Outcome::Next;
+    case Step::ReadIfReachable:
+        if (m_feedReachableAgain)
+            m_feedFailed = !readFeedLines();
+        return Outcome::Next;
+    case Step::AnnounceStart: emit startFeedShown(); return Outcome::Next;
+    case Step::EndIfFeedFailed: return m_feedFailed ? Outcome::End : Outcome::Next;
+    case Step::ProbeAlmanac: {
+        m_state.Today = m_clock.now().date();
+        m_state.TodayMonth = quint16(m_state.Today.month());
+        m_state.TodayDay = quint16(m_state.Today.day());
+        m_almanacUrl = almanacAddress(m_state.TodayMonth);
+        probe(m_almanacUrl, [this](bool reachable) {
+            m_almanacReachable = reachable;
+            if (!reachable && shouldReport(AlmanacUnreachable))
+                tell(MonthPageUnreachable());
+            return Outcome::Next;
+        });
+        return Outcome::Wait;
+    }
+    case Step::FetchAlmanac:
+        if (!m_almanacReachable)
+            return Outcome::Next;
+        fetch(m_almanacUrl, [this](const QByteArray &body) { return almanacFetched(m_almanacUrl, body); });
+        return Outcome::Wait;
+    case Step::ShowStartCount: m_window.showStartCount(m_state.StartCount); return Outcome::Next;
+    }
+    return Outcome::Next;
+}
+
 bool RefreshCycle::shouldReport(Failure failure)
 {
     // A command the user gives reports its own failure every time; the
     // timer only the first time since the step last succeeded.
-    const bool show = m_sequence != Sequence::Tick || !(m_reported & failure);
+    const bool show = m_command.sequence != Sequence::Tick || !(m_reported & failure);
     m_reported |= failure;
     return show;
 }
 
-// ---------------------------------------------------------------- sequences
-
-void RefreshCycle::startSequence()
+void RefreshCycle::changeReading(const std::function<void(Reading &)> &change)
 {
-    m_window.showTrayIcon();
-    m_model.setOnline(true);
-    for (Element e : {Element::LabelVaros, Element::LabelNimbora, Element::LabelHom, Element::LabelNapkelte,
-                      Element::LabelNapnyugta, Element::LabelHoldkelte, Element::LabelHoldnyugta})
-        m_model.setText(e, QString());
-    for (Element e : TimeLabels)
-        m_model.setHint(e, timeLabelHint(e));
-    loadSettings();
-    m_state.WeatherLines.clear();
-    m_state.WeatherUnread = 0;
-    downloadWeather([this] {
-        saveSettings();
-        const bool read = feedReading();
-        emit startFeedShown();
-        if (!read) {
-            finish();
-            return;
-        }
-        m_timer.setEnabled(true);
-        almanacStep([this] {
-            m_window.showStartCount(m_state.StartCount);
-            finish();
-        });
-    });
+    const Reading before = m_reading;
+    change(m_reading);
+    if (!(m_reading == before))
+        emit changed();
 }
 
-void RefreshCycle::tick()
-{
-    m_timer.setEnabled(false);
-    almanacStep([this] {
-        downloadWeather([this] {
-            probe(feedAddress(m_state.Varos), [this](bool reachable) {
-                if (reachable)
-                    feedReading();
-                finish();
-            });
-        });
-    });
-}
-
-void RefreshCycle::refreshSequence()
-{
-    m_timer.setEnabled(false);
-    downloadWeather([this] {
-        probe(feedAddress(m_state.Varos), [this](bool reachable) {
-            if (reachable) {
-                m_model.setShown(Element::ImageAlertHom, false);
-                m_model.setShown(Element::ImageHoldFazis, false);
-                m_model.setShown(Element::ImageNimbora, false);
-                m_model.setText(Element::LabelNimbora, QString());
-                if (!feedReading()) {
-                    finish();
-                    return;
-                }
-            }
-            almanacStep([this] { finish(); });
-        });
-    });
-}
-
-void RefreshCycle::changePlace(bool hideMoonPhase)
-{
-    m_model.setText(Element::LabelVaros, m_state.Varos);
-    m_model.setHint(Element::LabelVaros, m_state.Varos);
-    m_timer.setEnabled(false);
-    m_model.setShown(Element::ImageAlertHom, false);
-    if (hideMoonPhase)
-        m_model.setShown(Element::ImageHoldFazis, false);
-    m_model.setShown(Element::ImageNimbora, false);
-    m_model.setText(Element::LabelNimbora, QString());
-    downloadWeather([this] {
-        feedReading();
-        finish();
-    });
-}
-
-void RefreshCycle::probe(const QString &url, std::function<void(bool)> then)
+void RefreshCycle::probe(const QString &url, std::function<Outcome(bool)> then)
 {
     m_transport.check(url, [self = QPointer(this), then = std::move(then)](bool reachable) {
         if (self)
-            self->step([&] { then(reachable); });
+            self->answered([&] { return then(reachable); });
     });
 }
 
-void RefreshCycle::fetch(const QString &url, std::function<void(const QByteArray &)> then)
+void RefreshCycle::fetch(const QString &url, std::function<Outcome(const QByteArray &)> then)
 {
     m_transport.download(url, [self = QPointer(this), then = std::move(then)](const QByteArray &body) {
         if (self)
-            self->step([&] { then(body); });
+            self->answered([&] { return then(body); });
     });
 }
 
 // ---------------------------------------------------------------- the feed
 
-void RefreshCycle::downloadWeather(Next next)
+RefreshCycle::Outcome RefreshCycle::feedProbed(const QString &url, bool reachable)
 {
-    const QString url = feedAddress(m_state.Varos);
-    probe(url, [this, url, next = std::move(next)](bool reachable) {
-        if (!reachable) {
-            goOffline();
-            next();
-            return;
-        }
-        m_timer.setInterval(OnlineIntervalMs);
-        m_model.setOnline(true);
-        fetch(url, [this, url, next](const QByteArray &body) {
-            takeFeed(url, body);
-            next();
-        });
-    });
+    m_feedReachable = reachable;
+    m_feedUrl = url;
+    if (!reachable) {
+        goOffline();
+        return Outcome::Next;
+    }
+    m_timer.setInterval(OnlineIntervalMs);
+    m_state.online = true;
+    return Outcome::Next;
 }
 
 void RefreshCycle::goOffline()
 {
-    if (!m_model.online())
+    if (!m_state.online)
         return;
-    m_model.setOnline(false);
+    m_state.online = false;
     // Off and on again, so the three-minute countdown starts now.
     m_timer.setEnabled(false);
     m_timer.setInterval(OfflineIntervalMs);
     m_timer.setEnabled(true);
-    m_model.showBalloon(QStringLiteral("Az ") + portalSiteName()
-                            + QStringLiteral(" oldal nem elérhető, vagy nincs internetkapcsolat."),
-                        OutageBalloonMs);
+    tell(FeedUnreachable());
 }
 
-void RefreshCycle::takeFeed(const QString &url, const QByteArray &body)
+RefreshCycle::Outcome RefreshCycle::feedFetched(const QString &url, const QByteArray &body)
 {
     m_state.WeatherLines = feedLines(body);
     m_state.WeatherUnread = 0;
 
     if (IsDebugRun()) {
-        writeTextDump(QStringLiteral("_debug_nimbora_2.txt"),
-                      {QStringLiteral("=== URL === URL === URL === URL === URL ==="), url, QString(),
-                       QStringLiteral("=== Lista1 === Lista1 === Lista1 === Lista1 === Lista1 ==="),
-                       LinesToText(m_state.WeatherLines)});
-        writeRawDump(QStringLiteral("_debug_nimbora_1.txt"), body);
-    }
-
-    const QTime now = m_clock.now().time();
-    QString stamp = formatLongTime(now.hour(), now.minute(), now.second());
-    // Drops the seconds, or an AM/PM designator with its space.
-    stamp.chop(3);
-    m_model.setText(Element::LabelFrissitve, stamp);
-    m_model.setHint(Element::LabelFrissitve, QStringLiteral("Adatok frissítve: ") + stamp);
-}
-
-bool RefreshCycle::feedReading()
-{
-    const FeedReading r = readFeed(m_state.WeatherLines, m_state.WeatherUnread);
-    m_state.WeatherUnread = r.rest;
-
-    m_model.setTrayHint(QStringLiteral("Nimbora+"));
-    if (r.skyCode)
-        showSky(*r.skyCode);
-    if (r.temperatureRead)
-        m_model.setText(Element::LabelHom, QString());
-    if (r.temperature) {
-        const QString shown = shownTemperature(*r.temperature);
-        m_model.setText(Element::LabelHom, shown);
-        m_model.setHint(Element::LabelHom, QStringLiteral("Hőmérséklet: ") + shown);
-        m_model.setTrayHint(QStringLiteral("Nimbora+  [") + m_state.Varos + QStringLiteral("]\r") + shown
-                            + QStringLiteral("  -  ") + m_model.text(Element::LabelNimbora));
-    }
-    if (r.celsius) {
-        const WarningBand band = warningBandFor(*r.celsius);
-        if (band.pictureIndex >= 0) {
-            m_model.setPicture(Element::ImageAlertHom, {Collection::PngCollectionAlert, band.pictureIndex});
-            m_model.setShown(Element::ImageAlertHom, true);
-            m_model.setHint(Element::ImageAlertHom, band.hint);
-        } else {
-            // The picture stays; it is only hidden.
-            m_model.setShown(Element::ImageAlertHom, false);
-            m_model.setHint(Element::ImageAlertHom, QString());
+        std::optional<DumpFailure> failed = writeTextDump(
+            QStringLiteral("_debug_nimbora_2.txt"),
+            {QStringLiteral("=== URL === URL === URL === URL === URL ==="), url, QString(),
+             QStringLiteral("=== Lista1 === Lista1 === Lista1 === Lista1 === Lista1 ==="),
+             LinesToText(m_state.WeatherLines)});
+        if (!failed)
+            failed = writeRawDump(QStringLiteral("_debug_nimbora_1.txt"), body);
+        // The sequence ends there, the refresh time unchanged.
+        if (failed) {
+            tell(DumpNotWritten{*failed});
+            return Outcome::End;
         }
     }
 
-    if (r.failed != FeedReading::Failed::Nothing) {
-        if (shouldReport(FeedUnreadable))
-            reportError(r.failure);
-        return false;
-    }
-    m_reported &= ~FeedUnreadable;
-    return true;
+    const QTime now = m_clock.now().time();
+    changeReading([now](Reading &r) { r.refreshed = now; });
+    return Outcome::Next;
 }
 
-void RefreshCycle::showSky(int code)
+bool RefreshCycle::readFeedLines()
 {
-    const SkyLook look = skyLook(code, m_state.Theme);
-    m_model.setPicture(Element::ImageNimbora, look.picture);
-    m_model.setHint(Element::ImageNimbora, look.hint);
-    m_model.setShown(Element::ImageNimbora, true);
-    m_model.setText(Element::LabelNimbora, look.description);
-    m_model.setHint(Element::LabelNimbora, look.description);
+    const Conditions conditions = readFeed(m_state.WeatherLines, m_state.WeatherUnread);
+    m_state.WeatherUnread = conditions.rest;
+    std::optional<Notice> failure;
+    changeReading([&](Reading &r) { failure = takeConditions(r, conditions, m_state.Varos, m_state.Theme); });
+    if (failure) {
+        if (shouldReport(FeedUnreadableFailure))
+            tell(*failure);
+        return false;
+    }
+    m_reported &= ~FeedUnreadableFailure;
+    return true;
 }
 
 // ---------------------------------------------------------------- the almanac
 
-void RefreshCycle::almanacStep(Next next)
+RefreshCycle::Outcome RefreshCycle::almanacFetched(const QString &address, const QByteArray &body)
 {
-    m_state.Today = m_clock.now().date();
-    m_state.TodayMonth = quint16(m_state.Today.month());
-    m_state.TodayDay = quint16(m_state.Today.day());
-
-    const QString address = almanacAddress(m_state.TodayMonth);
-    probe(address, [this, address, next = std::move(next)](bool reachable) {
-        if (!reachable) {
-            if (shouldReport(AlmanacUnreachable))
-                m_model.showMessage(QStringLiteral("A ") + serviceSiteName() + QStringLiteral(" oldal nem elérhető."));
-            next();
-            return;
-        }
-        fetch(address, [this, address, next](const QByteArray &body) {
-            try {
-                takeAlmanac(address, body);
-                m_reported &= ~(AlmanacUnreachable | AlmanacUnreadable);
-            } catch (const Error &e) {
-                if (shouldReport(AlmanacUnreadable))
-                    reportError(e.message());
-            }
-            next();
-        });
-    });
-}
-
-void RefreshCycle::takeAlmanac(const QString &address, const QByteArray &body)
-{
-    const QDate today = m_state.Today;
     if (IsDebugRun()) {
         // The dump shows the page's every line.
-        const LineList lines = almanacLines(body);
-        writeTextDump(QStringLiteral("_debug_nap_hold_2_.txt"),
-                      {QStringLiteral("=== URL === URL === URL === URL === URL ==="), address, QString(),
-                       QStringLiteral("=== MAI NAP === MAI NAP === MAI NAP === MAI NAP === MAI NAP ==="),
-                       QString::number(m_state.TodayDay), QString(),
-                       QStringLiteral("=== ListaNapHold === ListaNapHold=== ListaNapHold === "
-                                      "ListaNapHold === ListaNapHold ==="),
-                       LinesToText(lines)});
-        writeRawDump(QStringLiteral("_debug_nap_hold_1_.txt"), body);
+        std::optional<DumpFailure> failed = writeTextDump(
+            QStringLiteral("_debug_nap_hold_2_.txt"),
+            {QStringLiteral("=== URL === URL === URL === URL === URL ==="), address, QString(),
+             QStringLiteral("=== MAI NAP === MAI NAP === MAI NAP === MAI NAP === MAI NAP ==="),
+             QString::number(m_state.TodayDay), QString(),
+             QStringLiteral("=== ListaNapHold === ListaNapHold=== ListaNapHold === ListaNapHold === ListaNapHold ==="),
+             LinesToText(almanacLines(body))});
+        if (!failed)
+            failed = writeRawDump(QStringLiteral("_debug_nap_hold_1_.txt"), body);
+        // The page is then not read; the sequence goes on.
+        if (failed) {
+            if (shouldReport(AlmanacUnreadable))
+                tell(DumpNotWritten{*failed});
+            return Outcome::Next;
+        }
     }
 
-    const AlmanacReading r = readAlmanac(body, today);
-    m_model.setShown(Element::ImageHoldFazis, false);
-    if (r.phaseShown) {
-        if (r.phasePicture) {
-            m_model.setPicture(Element::ImageHoldFazis, {Collection::PngCollectionHold, *r.phasePicture});
-            m_model.setHint(Element::ImageHoldFazis, r.phaseHint);
-        }
-        // An unknown phase shows whatever picture the image had before.
-        m_model.setShown(Element::ImageHoldFazis, true);
+    const SunAndMoon sunAndMoon = readAlmanac(body, m_state.Today);
+    std::optional<Notice> failure;
+    changeReading([&](Reading &r) { failure = takeSunAndMoon(r, sunAndMoon); });
+    if (failure) {
+        if (shouldReport(AlmanacUnreadable))
+            tell(*failure);
+        return Outcome::Next;
     }
-    const auto showTimes = [this](const RiseAndSet &t, Element first, const char *firstHint, Element second,
-                                  const char *secondHint) {
-        m_model.setText(first, t.rise);
-        m_model.setHint(first, QString::fromUtf8(firstHint) + t.rise);
-        m_model.setText(second, t.set);
-        m_model.setHint(second, QString::fromUtf8(secondHint) + t.set);
-    };
-    if (r.sun)
-        showTimes(*r.sun, Element::LabelNapkelte, "A napkelte időpontja: ", Element::LabelNapnyugta,
-                  "A napnyugta időpontja: ");
-    if (r.moon)
-        showTimes(*r.moon, Element::LabelHoldkelte, "A holdkelte időpontja: ", Element::LabelHoldnyugta,
-                  "A holdnyugta időpontja: ");
-    if (!r.failure.isEmpty())
-        throw ReadingError(r.failure);
+    m_reported &= ~(AlmanacUnreachable | AlmanacUnreadable);
+    return Outcome::Next;
 }
 
 // ---------------------------------------------------------------- settings
@@ -408,7 +359,11 @@ void RefreshCycle::loadSettings()
     for (int k = 1; k <= 4; ++k)
         m_state.favorite(k).clear();
 
-    showSky(0);
+    // The placeholder sky until the feed is read.
+    changeReading([this](Reading &r) {
+        r.sky = SkyShown{0, m_state.Theme};
+        r.skyHidden = false;
+    });
 
     LoadedSettings loaded;
     if (m_store)
@@ -424,7 +379,7 @@ void RefreshCycle::loadSettings()
     for (int k = 1; k <= 4; ++k)
         m_state.favorite(k) = loaded.favorites[k - 1];
     if (!loaded.errors.isEmpty())
-        reportError(loadReport(loaded));
+        tell(SettingsProblem{loadReport(loaded)});
 
     const QPoint at = m_window.position();
     m_window.placeAt(QPoint(repairLeft(at.x(), size.width(), m_window.desktopWidth()), at.y()));
@@ -440,11 +395,10 @@ void RefreshCycle::loadSettings()
     m_state.Theme = repairTheme(m_state.Theme);
 
     if (loaded.napHold != NapHoldMenu::Leave)
-        m_model.setSunMoonShown(loaded.napHold == NapHoldMenu::Show);
+        setSunMoonShown(loaded.napHold == NapHoldMenu::Show);
 
     m_state.StartCount = nextStartCount(m_state.StartCount);
-    m_model.setText(Element::LabelVaros, m_state.Varos);
-    m_model.setHint(Element::LabelVaros, m_state.Varos);
+    changeReading([this](Reading &r) { r.place = m_state.Varos; });
 }
 
 void RefreshCycle::saveSettings()
@@ -460,12 +414,12 @@ void RefreshCycle::saveSettings()
     values.theme = m_state.Theme;
     for (int k = 1; k <= 4; ++k)
         values.favorites[k - 1] = m_state.favorite(k);
-    values.napHoldShown = m_model.sunMoonShown();
+    values.napHoldShown = m_state.sunMoonShown;
     if (nimbora::saveSettings(*m_store, values)) {
         m_saveFailing = false;
         // What the save had to leave out of the file, once.
         if (const QString notice = saveNotice(*m_store); !notice.isEmpty())
-            reportError(notice);
+            tell(SettingsProblem{notice});
         return;
     }
     // Every release of the mouse button saves: a store that stays unwritable
@@ -473,7 +427,7 @@ void RefreshCycle::saveSettings()
     if (m_saveFailing)
         return;
     m_saveFailing = true;
-    reportError(saveFailureMessage(m_store->filePath()));
+    tell(SettingsProblem{saveFailureMessage(m_store->filePath())});
 }
 
 } // namespace nimbora

@@ -4,7 +4,7 @@
 #include "common/programstate.h"
 #include "common/sites.h"
 #include "pictures/pictures.h"
-#include "refresh/widgetmodel.h"
+#include "refresh/refreshcycle.h"
 
 #include <QAction>
 #include <QMenu>
@@ -76,11 +76,9 @@ const QString HiddenTip = QStringLiteral("A program visszaállítása");
 
 } // namespace
 
-ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, const ProgramState &state,
-                         std::function<void(const QString &)> openUrl)
+ContextMenu::ContextMenu(QWidget *window, const RefreshCycle &cycle, std::function<void(const QString &)> openUrl)
     : QObject(window)
-    , m_model(model)
-    , m_state(state)
+    , m_cycle(cycle)
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("PopupMenuMain"));
@@ -147,10 +145,12 @@ ContextMenu::ContextMenu(QWidget *window, const WidgetModel &model, const Progra
 
     QAction *napHold = item(MenuItem::OptionNapHold);
     napHold->setCheckable(true);
-    napHold->setChecked(m_model.sunMoonShown());
-    // The check mark shows the model: a click only asks for the switch.
-    connect(napHold, &QAction::triggered, this, [this, napHold] { napHold->setChecked(m_model.sunMoonShown()); });
-    connect(&m_model, &WidgetModel::changed, this, [this, napHold] { napHold->setChecked(m_model.sunMoonShown()); });
+    const auto showSwitch = [this, napHold] { napHold->setChecked(m_cycle.state().sunMoonShown); };
+    showSwitch();
+    // The check mark shows the switch's state: a click only asks for the
+    // switch.
+    connect(napHold, &QAction::triggered, this, showSwitch);
+    connect(&m_cycle, &RefreshCycle::changed, this, showSwitch);
 
     QAction *refresh = item(MenuItem::OptionFrissites);
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -173,7 +173,7 @@ QAction *ContextMenu::favoriteItem(int k) const
 }
 void ContextMenu::showFavorites()
 {
-    const FavoritesMenuView view = favoritesMenuFor(m_state);
+    const FavoritesMenuView view = favoritesMenuFor(m_cycle.state());
     item(MenuItem::OptionKedvencek)->setEnabled(view.enabled);
     for (int k = 1; k <= 4; ++k) {
         QAction *a = favoriteItem(k);

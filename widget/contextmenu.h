@@ -3,7 +3,7 @@
 // notification-area icon. Its items come from one table; choosing one is
 // told to the window, except the portal's and the service's pages, which it
 // opens itself. The favourites' items show the program state's slots each
-// time the menu opens; the "Nap - Hold" check mark shows the model.
+// time the menu opens; the "Nap - Hold" check mark shows the switch's state.
 
 #include <QHash>
 #include <QObject>
@@ -17,8 +17,7 @@ class QWidget;
 
 namespace nimbora {
 
-class WidgetModel;
-struct ProgramState;
+class RefreshCycle;
 
 // The menu's items, by their component names.
 enum class MenuItem {
@@ -51,8 +50,7 @@ class ContextMenu : public QObject {
     Q_OBJECT
 public:
     // openUrl opens a page in the user's browser.
-    ContextMenu(QWidget *window, const WidgetModel &model, const ProgramState &state,
-                std::function<void(const QString &)> openUrl);
+    ContextMenu(QWidget *window, const RefreshCycle &cycle, std::function<void(const QString &)> openUrl);
     ~ContextMenu() override;
 
     QMenu *menu() const { return m_menu.get(); }
@@ -70,8 +68,7 @@ private:
     QAction *favoriteItem(int k) const;
     void showFavorites();
 
-    const WidgetModel &m_model;
-    const ProgramState &m_state;
+    const RefreshCycle &m_cycle;
     // Parentless, so that it neither follows the window's enabled state
     // (the icon's menu works while a dialog is open, and Qt would re-enable
     // the favourites entry with the window) nor shares its lifetime with the

@@ -9,6 +9,7 @@
 #include "desktop/messagebox.h"
 #include "desktop/platform.h"
 #include "desktop/windowing.h"
+#include "presenter/presenter.h"
 #include "refresh/refreshcycle.h"
 #include "splash/tsplashscreen.h"
 #include "widget/pointer.h"
@@ -55,10 +56,9 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     setFixedSize(WidgetSize);
 
     m_cycle = std::make_unique<RefreshCycle>(*this, clock, transport, store);
-    WidgetModel &model = m_cycle->model();
-    m_view = new WeatherView(this, model);
-    m_menu = new ContextMenu(this, model, m_cycle->state(), [this](const QString &url) { m_platform.openUrl(url); });
-    m_tray = new WidgetTrayIcon(this, model, m_menu->menu());
+    m_view = new WeatherView(this, *m_cycle);
+    m_menu = new ContextMenu(this, *m_cycle, [this](const QString &url) { m_platform.openUrl(url); });
+    m_tray = new WidgetTrayIcon(this, *m_cycle, m_menu->menu());
     m_pointer = new WidgetPointer(this, m_view->controls(), m_platform,
                                   {[this](QPoint at) { placeAt(at); },
                                    [this] { return idleOpacity(state().Transparency); }, [this] { saveSettings(); },
@@ -79,7 +79,7 @@ TForm1::TForm1(Platform &platform, Clock &clock, Transport &transport, SettingsS
     connect(m_menu->menu(), &QMenu::aboutToHide, this, [this] { m_pointer->suppressMenu(false); });
     connect(m_tray, &WidgetTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason r) { guarded([&] { trayActivated(r); }); });
-    connect(&model, &WidgetModel::messageRequested, this, [this](const QString &text) { m_messageBox->show(text); });
+    connect(m_cycle.get(), &RefreshCycle::notice, this, &TForm1::tell);
 
     // The rounded corners take neither paint nor pointer.
     m_platform.applyShapeFromAlpha(this, m_view->backgroundPicture().toImage());
@@ -118,7 +118,7 @@ bool TForm1::menuAutoPopup() const { return !m_pointer->menuSuppressed(); }
 
 void TForm1::showEvent(QShowEvent *event)
 {
-    // Before the window is mapped: its first frame shows the model.
+    // Before the window is mapped: its first frame shows the reading.
     m_view->render();
     QWidget::showEvent(event);
 }
@@ -248,10 +248,16 @@ void TForm1::bringForward()
     show();
 }
 
-void TForm1::toggleSunMoon()
+void TForm1::toggleSunMoon() { m_cycle->setSunMoonShown(!state().sunMoonShown); }
+
+void TForm1::tell(const Notice &notice)
 {
-    WidgetModel &model = m_cycle->model();
-    model.setSunMoonShown(!model.sunMoonShown());
+    const NoticeShown shown = widgetNotice(notice);
+    switch (shown.way) {
+    case NoticeShown::Way::Balloon: m_tray->showBalloon(shown.text, shown.timeoutMs); break;
+    case NoticeShown::Way::MessageBox: m_messageBox->show(shown.text); break;
+    case NoticeShown::Way::ErrorReport: reportError(shown.text); break;
+    }
 }
 
 void TForm1::showAbout()

@@ -1,10 +1,11 @@
 #pragma once
 // The widget's window `TForm1`: it puts together the view of the refresh
-// cycle's model, the pointer, the context menu and the notification-area
-// icon, carries out the menu's commands, and is where the dialogs reach the
-// program.
+// cycle's reading, the pointer, the context menu and the notification-area
+// icon, carries out the menu's commands, tells the cycle's notices, and is
+// where the dialogs reach the program.
 #include "common/shell.h"
 #include "common/windowhost.h"
+#include "refresh/notice.h"
 #include "widget/contextmenu.h"
 #include "widget/weatherview.h"
 
@@ -98,6 +99,8 @@ private:
     void runCommand(MenuItem item);
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void notificationAreaChanged(bool running);
+    // Tells a notice of the refresh cycle the widget's way.
+    void tell(const Notice &notice);
 
     Platform &m_platform;
     TSplashScreen *m_splash;

@@ -3,7 +3,8 @@
 #include "desktop/messagebox.h"
 #include "desktop/windowing.h"
 #include "pictures/pictures.h"
-#include "refresh/widgetmodel.h"
+#include "presenter/presenter.h"
+#include "refresh/refreshcycle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,23 +17,22 @@
 
 namespace nimbora {
 
-WidgetTrayIcon::WidgetTrayIcon(QWidget *window, const WidgetModel &model, QMenu *menu)
+WidgetTrayIcon::WidgetTrayIcon(QWidget *window, const RefreshCycle &cycle, QMenu *menu)
     : QObject(window)
     , m_window(window)
-    , m_model(model)
+    , m_cycle(cycle)
     , m_icon(new QSystemTrayIcon(this))
 {
-    m_hintShown = m_model.trayHint();
+    m_hintShown = trayHint(m_cycle.reading());
     tellHint();
     m_icon->setContextMenu(menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, &WidgetTrayIcon::activated);
-    connect(&m_model, &WidgetModel::changed, this, [this] {
-        if (m_renderQueued || m_model.trayHint() == m_hintShown)
+    connect(&m_cycle, &RefreshCycle::changed, this, [this] {
+        if (m_renderQueued)
             return;
         m_renderQueued = true;
         QMetaObject::invokeMethod(this, &WidgetTrayIcon::renderHint, Qt::QueuedConnection);
     });
-    connect(&m_model, &WidgetModel::balloonRequested, this, &WidgetTrayIcon::showBalloon);
 }
 
 WidgetTrayIcon::~WidgetTrayIcon()
@@ -44,9 +44,10 @@ WidgetTrayIcon::~WidgetTrayIcon()
 void WidgetTrayIcon::renderHint()
 {
     m_renderQueued = false;
-    if (m_model.trayHint() == m_hintShown)
+    const QString hint = trayHint(m_cycle.reading());
+    if (hint == m_hintShown)
         return;
-    m_hintShown = m_model.trayHint();
+    m_hintShown = hint;
     tellHint();
 }
 

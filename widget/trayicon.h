@@ -1,7 +1,8 @@
 #pragma once
-// The notification-area icon `TrayIcon`: its hint follows the model, its
-// balloon waits until the notification area has taken the icon, and its
-// clicks are told to the window.
+// The notification-area icon `TrayIcon`: its hint follows the refresh
+// cycle's reading as the presenter words it, its balloon waits until the
+// notification area has taken the icon, and its clicks are told to the
+// window.
 #include <QObject>
 #include <QSystemTrayIcon>
 
@@ -9,12 +10,12 @@ class QMenu;
 
 namespace nimbora {
 
-class WidgetModel;
+class RefreshCycle;
 
 class WidgetTrayIcon : public QObject {
     Q_OBJECT
 public:
-    WidgetTrayIcon(QWidget *window, const WidgetModel &model, QMenu *menu);
+    WidgetTrayIcon(QWidget *window, const RefreshCycle &cycle, QMenu *menu);
     ~WidgetTrayIcon() override;
 
     QSystemTrayIcon *icon() const { return m_icon; }
@@ -33,10 +34,9 @@ private:
     void tellHint();
 
     QWidget *m_window;
-    const WidgetModel &m_model;
+    const RefreshCycle &m_cycle;
     QSystemTrayIcon *m_icon;
-    // The hint the icon was last told: a refresh sets the bare title
-    // first and the full hint at its end, mostly the same as before.
+    // The hint the icon was last told: most refreshes leave it as it was.
     QString m_hintShown;
     bool m_renderQueued = false;
     // The icon is a StatusNotifier item, whose host draws the hint: known

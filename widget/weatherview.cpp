@@ -5,7 +5,8 @@
 #include "desktop/messagebox.h"
 #include "desktop/picturelabel.h"
 #include "pictures/pictures.h"
-#include "refresh/widgetmodel.h"
+#include "presenter/presenter.h"
+#include "refresh/refreshcycle.h"
 
 #include <QMetaObject>
 
@@ -24,9 +25,12 @@ PictureSet pictureSetOf(Collection c)
     return PictureSet::Nimbora;
 }
 
+// Each element, where it stands and which part of the face it shows: the
+// one place where the face meets the controls.
 struct PictureElement {
     Element element;
     const char *name;
+    PictureShown WidgetFace::*shows;
     QRect box;
     Qt::Alignment align;
 };
@@ -34,6 +38,7 @@ struct PictureElement {
 struct TextElement {
     Element element;
     const char *name;
+    TextShown WidgetFace::*shows;
     QPoint at;
     QSize size;
     enum Face { Calibri32, Calibri16, Calibri17, TahomaBold11, Tahoma11 } face;
@@ -62,10 +67,10 @@ QFont fontOf(TextElement::Face face)
 
 } // namespace
 
-WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
+WeatherView::WeatherView(QWidget *window, const RefreshCycle &cycle)
     : QObject(window)
     , m_window(window)
-    , m_model(model)
+    , m_cycle(cycle)
 {
     m_background = new PictureLabel(window);
     m_background->setObjectName(QStringLiteral("ImageBackground"));
@@ -80,6 +85,7 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
         l->setAlignment(p.align);
         l->setAttribute(Qt::WA_TranslucentBackground);
         m_elements.insert(p.element, l);
+        m_pictures.append({l, p.shows});
     };
     const auto text = [this](const TextElement &t) {
         auto *l = new GlowLabel(m_window);
@@ -94,15 +100,25 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
         l->setGeometry(QRect(t.at, t.size));
         l->setAutoSize(t.autoSize);
         m_elements.insert(t.element, l);
+        m_texts.append({l, t.shows});
     };
 
     // Drawing order: each later element lies over the earlier ones.
-    picture({Element::ImageNimbora, "ImageNimbora", QRect(18, 0, 128, 120), Qt::AlignCenter});
+    picture({Element::ImageNimbora, "ImageNimbora", &WidgetFace::sky, QRect(18, 0, 128, 120), Qt::AlignCenter});
     for (const TextElement &t : {
-             TextElement{
-                 Element::LabelHom, "LabelHom", {3, 26}, {136, 41}, TextElement::Calibri32, {}, 1, true, TopLeft},
+             TextElement{Element::LabelHom,
+                         "LabelHom",
+                         &WidgetFace::temperature,
+                         {3, 26},
+                         {136, 41},
+                         TextElement::Calibri32,
+                         {},
+                         1,
+                         true,
+                         TopLeft},
              TextElement{Element::LabelNimbora,
                          "LabelNimbora",
+                         &WidgetFace::skyText,
                          {3, 99},
                          {85, 21},
                          TextElement::Calibri16,
@@ -110,14 +126,23 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
                          1,
                          true,
                          TopLeft},
-             TextElement{
-                 Element::LabelVaros, "LabelVaros", {3, 2}, {157, 24}, TextElement::Calibri17, {}, 2, false, TopLeft},
+             TextElement{Element::LabelVaros,
+                         "LabelVaros",
+                         &WidgetFace::place,
+                         {3, 2},
+                         {157, 24},
+                         TextElement::Calibri17,
+                         {},
+                         2,
+                         false,
+                         TopLeft},
          })
         text(t);
-    picture({Element::ImageAlertHom, "ImageAlertHom", QRect(3, 60, 20, 20), TopLeft});
+    picture({Element::ImageAlertHom, "ImageAlertHom", &WidgetFace::warning, QRect(3, 60, 20, 20), TopLeft});
     for (const TextElement &t : {
              TextElement{Element::LabelNapkelte,
                          "LabelNapkelte",
+                         &WidgetFace::sunrise,
                          {124, 66},
                          {32, 13},
                          TextElement::TahomaBold11,
@@ -127,6 +152,7 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
                          TopRight},
              TextElement{Element::LabelNapnyugta,
                          "LabelNapnyugta",
+                         &WidgetFace::sunset,
                          {124, 76},
                          {32, 13},
                          TextElement::TahomaBold11,
@@ -136,6 +162,7 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
                          TopRight},
              TextElement{Element::LabelHoldkelte,
                          "LabelHoldkelte",
+                         &WidgetFace::moonrise,
                          {124, 93},
                          {32, 13},
                          TextElement::TahomaBold11,
@@ -145,6 +172,7 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
                          TopRight},
              TextElement{Element::LabelHoldnyugta,
                          "LabelHoldnyugta",
+                         &WidgetFace::moonset,
                          {124, 103},
                          {32, 14},
                          TextElement::TahomaBold11,
@@ -154,6 +182,7 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
                          TopRight},
              TextElement{Element::LabelFrissitve,
                          "LabelFrissitve",
+                         &WidgetFace::refreshed,
                          {3, 87},
                          {38, 13},
                          TextElement::Tahoma11,
@@ -163,10 +192,10 @@ WeatherView::WeatherView(QWidget *window, const WidgetModel &model)
                          TopLeft},
          })
         text(t);
-    picture({Element::ImageHoldFazis, "ImageHoldFazis", QRect(137, 45, 20, 20), TopLeft});
+    picture({Element::ImageHoldFazis, "ImageHoldFazis", &WidgetFace::moonPhase, QRect(137, 45, 20, 20), TopLeft});
 
     render();
-    connect(&m_model, &WidgetModel::changed, this, &WeatherView::scheduleRender);
+    connect(&m_cycle, &RefreshCycle::changed, this, &WeatherView::scheduleRender);
 }
 
 QList<QWidget *> WeatherView::controls() const
@@ -188,44 +217,49 @@ void WeatherView::scheduleRender()
 void WeatherView::render()
 {
     m_renderQueued = false;
-    for (auto it = m_elements.cbegin(); it != m_elements.cend(); ++it) {
-        const Element e = it.key();
-        QWidget *w = it.value();
-        if (auto *g = qobject_cast<GlowLabel *>(w)) {
-            if (g->text() != m_model.text(e))
-                g->setText(m_model.text(e));
-        } else if (auto *l = qobject_cast<QLabel *>(w)) {
-            renderPicture(e, l);
-        }
-        renderHint(e, w);
-        if (w->isHidden() == m_model.isShown(e))
-            w->setVisible(m_model.isShown(e));
+    const WidgetFace face = widgetFace(m_cycle.reading(), m_cycle.state().sunMoonShown);
+    for (const TextControl &c : std::as_const(m_texts)) {
+        const TextShown &shown = face.*c.shows;
+        if (c.label->text() != shown.text)
+            c.label->setText(shown.text);
+        renderHint(c.label, shown.hint, false);
+        renderVisible(c.label, shown.visible);
+    }
+    for (const PictureControl &c : std::as_const(m_pictures)) {
+        const PictureShown &shown = face.*c.shows;
+        renderPicture(c.label, shown.picture);
+        renderHint(c.label, shown.hint, true);
+        renderVisible(c.label, shown.visible);
     }
 }
 
-void WeatherView::renderHint(Element e, QWidget *w)
+void WeatherView::renderVisible(QWidget *w, bool visible)
 {
-    const QString hint = m_model.hint(e);
-    if (const auto given = m_hints.constFind(e); given != m_hints.cend() && *given == hint)
+    if (w->isHidden() == visible)
+        w->setVisible(visible);
+}
+
+void WeatherView::renderHint(QWidget *w, const QString &hint, bool named)
+{
+    if (const auto given = m_hintsGiven.constFind(w); given != m_hintsGiven.cend() && *given == hint)
         return;
-    m_hints.insert(e, hint);
+    m_hintsGiven.insert(w, hint);
     w->setToolTip(plainTooltip(hint));
     // A screen reader gets the hint as it is, not the tooltip's markup; a
     // picture has no text of its own, so the hint is its name too.
     const QString spoken = QString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     w->setAccessibleDescription(spoken);
-    if (!qobject_cast<GlowLabel *>(w))
+    if (named)
         w->setAccessibleName(spoken);
 }
 
-void WeatherView::renderPicture(Element e, QLabel *l)
+void WeatherView::renderPicture(QLabel *l, const PictureRef &p)
 {
     // Most refreshes set the picture already shown; decoding it again
     // would cost a tick more than its five requests.
-    const PictureRef p = m_model.picture(e);
-    if (const auto given = m_pictures.constFind(e); given != m_pictures.cend() && *given == p)
+    if (const auto given = m_picturesGiven.constFind(l); given != m_picturesGiven.cend() && *given == p)
         return;
-    m_pictures.insert(e, p);
+    m_picturesGiven.insert(l, p);
     if (p.index < 0)
         l->clear();
     else

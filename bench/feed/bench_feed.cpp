@@ -26,7 +26,7 @@ const QByteArray FeedDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
 void readFeedDocument(benchmark::State &s)
 {
     for (auto _ : s) {
-        const FeedReading r = readFeed(FeedDocument);
+        const Conditions r = readFeed(FeedDocument);
         benchmark::DoNotOptimize(r.celsius);
     }
     s.SetBytesProcessed(s.iterations() * FeedDocument.size());
@@ -38,7 +38,7 @@ void readMonthPage(benchmark::State &s)
     const QDate today(2024, 3, 25);
     const QByteArray page = bench::monthPage(today);
     for (auto _ : s) {
-        const AlmanacReading r = readAlmanac(page, today);
+        const SunAndMoon r = readAlmanac(page, today);
         benchmark::DoNotOptimize(r.moon);
     }
     s.SetBytesProcessed(s.iterations() * page.size());

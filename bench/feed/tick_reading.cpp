@@ -33,9 +33,9 @@ const char *const FeedFile = "/feed.xml";
 // What the tick keeps of a reading: the month page's lines go once read,
 // the feed's lines stay for a reading again.
 struct Kept {
-    AlmanacReading almanac;
+    SunAndMoon almanac;
     LineList feedLines;
-    FeedReading feed;
+    Conditions feed;
 };
 
 // As the widget reads it: from the body, line by line.
@@ -49,15 +49,14 @@ struct Kept {
 
 void print(const Kept &k)
 {
-    const AlmanacReading &a = k.almanac;
-    std::printf("phase shown=%d picture=%d hint=[%s]\n", int(a.phaseShown), a.phasePicture.value_or(-1),
-                qPrintable(a.phaseHint));
-    std::printf("sun=[%s %s] moon=[%s %s] failure=[%s]\n", a.sun ? qPrintable(a.sun->rise) : "-",
+    const SunAndMoon &a = k.almanac;
+    std::printf("phase linked=%d phase=%d\n", int(a.phaseLinked), a.phase ? int(*a.phase) : -1);
+    std::printf("sun=[%s %s] moon=[%s %s] missing=%d\n", a.sun ? qPrintable(a.sun->rise) : "-",
                 a.sun ? qPrintable(a.sun->set) : "-", a.moon ? qPrintable(a.moon->rise) : "-",
-                a.moon ? qPrintable(a.moon->set) : "-", qPrintable(a.failure));
-    const FeedReading &f = k.feed;
-    std::printf("sky=%d temperature=[%s] failure=[%s]\n", f.skyCode.value_or(-1),
-                qPrintable(f.temperature.value_or(QString())), qPrintable(f.failure));
+                a.moon ? qPrintable(a.moon->set) : "-", int(a.missing));
+    const Conditions &f = k.feed;
+    std::printf("sky=%d temperature=[%s] failed=%d [%s]\n", f.skyCode.value_or(-1),
+                qPrintable(f.temperature.value_or(QString())), int(f.failed), qPrintable(f.unconverted));
     std::printf("feed lines kept=%lld, unread from %lld\n", (long long)k.feedLines.size(), (long long)f.rest);
 }
 

@@ -10,7 +10,7 @@
 
 using namespace nimbora;
 using nimbora::testing::expectReading;
-using nimbora::testing::IndexFailure;
+using Missing = nimbora::SunAndMoon::Missing;
 
 namespace {
 
@@ -49,28 +49,33 @@ QStringList calendar(const QStringList &cells)
     return lines;
 }
 
-AlmanacReading times(std::optional<RiseAndSet> sun = BlockSun, std::optional<RiseAndSet> moon = BlockMoon)
+SunAndMoon times(std::optional<RiseAndSet> sun = BlockSun, std::optional<RiseAndSet> moon = BlockMoon,
+                 Missing missing = Missing::Nothing)
 {
-    AlmanacReading r;
+    SunAndMoon r;
     r.sun = sun;
     r.moon = moon;
-    r.failure = sun && moon ? QString() : IndexFailure;
+    r.missing = missing;
     return r;
 }
 
-AlmanacReading phase(int picture, const char *hint, AlmanacReading r = times())
+// The page ran out before it gave the times it lacks.
+SunAndMoon ranOut(Missing missing, std::optional<RiseAndSet> sun = std::nullopt)
 {
-    r.phaseShown = true;
-    r.phasePicture = picture;
-    r.phaseHint = QString::fromUtf8(hint);
+    return times(sun, std::nullopt, missing);
+}
+
+SunAndMoon phase(MoonPhase phase, SunAndMoon r = times())
+{
+    r.phaseLinked = true;
+    r.phase = phase;
     return r;
 }
 
-// A link whose name is none of the four: shown, but with no picture of
-// its own.
-AlmanacReading unknownPhase(AlmanacReading r = times())
+// A link whose name is none of the four: linked, but no phase of its own.
+SunAndMoon unknownPhase(SunAndMoon r = times())
 {
-    r.phaseShown = true;
+    r.phaseLinked = true;
     return r;
 }
 
@@ -78,7 +83,7 @@ struct LinesCase {
     const char *name;
     int day;
     QStringList lines;
-    AlmanacReading expected;
+    SunAndMoon expected;
 };
 void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
 
@@ -97,13 +102,12 @@ std::vector<LinesCase> linesCases()
     return {
         {"PlainDay5AfterDay15", 5, calendar({fifteenDiv, fiveDiv}) + Block, times()},
         {"PlainDayWithAPhaseLinkLater", 12, calendar({"12</div>", linkLine(12, "Telehold")}) + Block, times()},
-        {"NewMoon", 12, calendar({"11</div>", linkLine(12, "Újhold")}) + Block, phase(0, "Holdfázis: Újhold")},
-        {"FullMoon", 12, calendar({linkLine(12, "Telehold")}) + Block, phase(2, "Holdfázis: Telehold")},
-        {"FirstQuarter", 1, calendar({linkLine(1, "Első negyed")}) + Block, phase(1, "Holdfázis: Első negyed")},
-        {"LastQuarter", 31, calendar({linkLine(31, "Utolsó negyed")}) + Block, phase(3, "Holdfázis: Utolsó negyed")},
+        {"NewMoon", 12, calendar({"11</div>", linkLine(12, "Újhold")}) + Block, phase(MoonPhase::NewMoon)},
+        {"FullMoon", 12, calendar({linkLine(12, "Telehold")}) + Block, phase(MoonPhase::FullMoon)},
+        {"FirstQuarter", 1, calendar({linkLine(1, "Első negyed")}) + Block, phase(MoonPhase::FirstQuarter)},
+        {"LastQuarter", 31, calendar({linkLine(31, "Utolsó negyed")}) + Block, phase(MoonPhase::LastQuarter)},
         {"PhaseOfDay11IsNotDay1", 1, calendar({linkLine(11, "Újhold"), "1</div>"}) + Block, times()},
-        {"PlainDay1IsNotDay10", 1, calendar({"10</div>", linkLine(1, "Telehold")}) + Block,
-         phase(2, "Holdfázis: Telehold")},
+        {"PlainDay1IsNotDay10", 1, calendar({"10</div>", linkLine(1, "Telehold")}) + Block, phase(MoonPhase::FullMoon)},
         {"NameOfUnknownLength", 12, calendar({linkLine(12, "Holdak")}) + Block, unknownPhase()},
         // Decoded as real characters Újhold measures 6.
         {"NewMoonReadAsCharacters", 12, calendar({QStringLiteral("12<ahref='#'title=\"Újhold:05:12\">")}) + Block,
@@ -119,15 +123,15 @@ std::vector<LinesCase> linesCases()
                      "03:03&nbsp;04:04</div>"},
          times()},
         // Failures: the lines run out; what was read before stands.
-        {"NoDayLine", 5, calendar({fifteenDiv, "25</div>"}) + Block, times(std::nullopt, std::nullopt)},
+        {"NoDayLine", 5, calendar({fifteenDiv, "25</div>"}) + Block, ranOut(Missing::TodaysCell)},
         {"MarkerOnlyBeforeTheDayLine", 5, QStringList{Marker, SunLine, Between, MoonLine, fiveDiv},
-         times(std::nullopt, std::nullopt)},
+         ranOut(Missing::Marker)},
         {"NoMarkerAfterAPhaseDay", 12, calendar({linkLine(12, "Telehold")}),
-         phase(2, "Holdfázis: Telehold", times(std::nullopt, std::nullopt))},
-        {"NothingAfterTheMarker", 5, QStringList{fiveDiv, Marker}, times(std::nullopt, std::nullopt)},
-        {"SunLineOnly", 5, QStringList{fiveDiv, Marker, SunLine}, times(BlockSun, std::nullopt)},
-        {"NoMoonLine", 5, QStringList{fiveDiv, Marker, SunLine, Between}, times(BlockSun, std::nullopt)},
-        {"EmptyList", 5, QStringList{}, times(std::nullopt, std::nullopt)},
+         phase(MoonPhase::FullMoon, ranOut(Missing::Marker))},
+        {"NothingAfterTheMarker", 5, QStringList{fiveDiv, Marker}, ranOut(Missing::SunLine)},
+        {"SunLineOnly", 5, QStringList{fiveDiv, Marker, SunLine}, ranOut(Missing::LineBetween, BlockSun)},
+        {"NoMoonLine", 5, QStringList{fiveDiv, Marker, SunLine, Between}, ranOut(Missing::MoonLine, BlockSun)},
+        {"EmptyList", 5, QStringList{}, ranOut(Missing::TodaysCell)},
     };
 }
 

@@ -14,21 +14,28 @@ inline void PrintTo(const RiseAndSet &t, std::ostream *os)
 {
     *os << '(' << t.rise.toStdString() << ", " << t.set.toStdString() << ')';
 }
+inline void PrintTo(MoonPhase p, std::ostream *os)
+{
+    const char *names[] = {"new moon", "first quarter", "full moon", "last quarter"};
+    *os << names[int(p)];
+}
+inline void PrintTo(SunAndMoon::Missing m, std::ostream *os)
+{
+    const char *names[] = {"nothing",        "today's cell",     "the marker",
+                           "the sun's line", "the line between", "the moon's line"};
+    *os << names[int(m)];
+}
 } // namespace nimbora
 
 namespace nimbora::testing {
 
-// The reading's failure when the page lacks the lines of the times.
-inline const QString IndexFailure = QStringLiteral("List index out of bounds (0)");
-
-inline void expectReading(const AlmanacReading &actual, const AlmanacReading &expected)
+inline void expectReading(const SunAndMoon &actual, const SunAndMoon &expected)
 {
-    EXPECT_EQ(actual.phaseShown, expected.phaseShown);
-    EXPECT_EQ(actual.phasePicture, expected.phasePicture);
-    EXPECT_EQ(actual.phaseHint, expected.phaseHint);
+    EXPECT_EQ(actual.phaseLinked, expected.phaseLinked);
+    EXPECT_EQ(actual.phase, expected.phase);
     EXPECT_EQ(actual.sun, expected.sun);
     EXPECT_EQ(actual.moon, expected.moon);
-    EXPECT_EQ(actual.failure, expected.failure);
+    EXPECT_EQ(actual.missing, expected.missing);
 }
 
 } // namespace nimbora::testing

@@ -10,7 +10,7 @@
 
 using namespace nimbora;
 using nimbora::testing::expectReading;
-using nimbora::testing::IndexFailure;
+using Missing = nimbora::SunAndMoon::Missing;
 
 namespace {
 
@@ -28,23 +28,22 @@ const QByteArray SmallPage = "<html>\r\n<div class='naptar'>\r\n"
                              "\t18:27&nbsp;&#8212;</div>\r\n"
                              "</html>\r\n";
 
-AlmanacReading reading(std::optional<RiseAndSet> sun, std::optional<RiseAndSet> moon, std::optional<int> phase = {},
-                       const char *hint = "")
+SunAndMoon reading(std::optional<RiseAndSet> sun, std::optional<RiseAndSet> moon,
+                   std::optional<MoonPhase> phase = std::nullopt, Missing missing = Missing::Nothing)
 {
-    AlmanacReading r;
-    r.phaseShown = phase.has_value();
-    r.phasePicture = phase;
-    r.phaseHint = QString::fromUtf8(hint);
+    SunAndMoon r;
+    r.phaseLinked = phase.has_value();
+    r.phase = phase;
     r.sun = sun;
     r.moon = moon;
-    r.failure = sun && moon ? QString() : IndexFailure;
+    r.missing = missing;
     return r;
 }
 
 const RiseAndSet SmallSun{QStringLiteral("05:39"), QStringLiteral("18:02")};
 const RiseAndSet SmallMoon{QStringLiteral("18:27"), QStringLiteral("--:--")};
-const AlmanacReading SmallFullMoon = reading(SmallSun, SmallMoon, 2, "Holdfázis: Telehold");
-const AlmanacReading NothingRead = reading(std::nullopt, std::nullopt);
+const SunAndMoon SmallFullMoon = reading(SmallSun, SmallMoon, MoonPhase::FullMoon);
+const SunAndMoon NothingRead = reading(std::nullopt, std::nullopt, std::nullopt, Missing::TodaysCell);
 
 QByteArray smallPageWith(const QByteArray &before, const QByteArray &inserted)
 {
@@ -56,7 +55,7 @@ struct BytesCase {
     const char *name;
     QByteArray page;
     QDate today;
-    AlmanacReading expected;
+    SunAndMoon expected;
 };
 void PrintTo(const BytesCase &c, std::ostream *os) { *os << c.name; }
 
@@ -77,12 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "CellTwice",
                           smallPageWith("<div class='naptar'>",
                                         "<div class='nap'>25<a href='#' title=\"\xC3\x9Ajhold: 01:00\"></a></div>\r\n"),
-                          QDate(2024, 3, 25), reading(SmallSun, SmallMoon, 0, "Holdfázis: Újhold")},
+                          QDate(2024, 3, 25), reading(SmallSun, SmallMoon, MoonPhase::NewMoon)},
                       // The times' block counts only after today's cell.
                       BytesCase{"MarkerOnlyBeforeTheCell",
                                 "<div class='nap_adat'>\r\n\t01:01&nbsp;02:02</div>\r\nx\r\n03:03&nbsp;04:04</div>\r\n"
                                 "<div class='nap'>25</div>\r\n</html>\r\n",
-                                QDate(2024, 3, 25), NothingRead},
+                                QDate(2024, 3, 25), reading(std::nullopt, std::nullopt, std::nullopt, Missing::Marker)},
                       // A NUL ends the page before today's cell.
                       BytesCase{"NulBeforeTheCell", smallPageWith("<div class='naptar'>", QByteArray(1, '\0')),
                                 QDate(2024, 3, 25), NothingRead},
@@ -126,7 +125,7 @@ class PageFormTest : public ::testing::TestWithParam<FormCase> { };
 TEST_P(PageFormTest, ReadsAsThePageItself)
 {
     const FormCase &c = GetParam();
-    const AlmanacReading plain = readAlmanac(almanacSamplePage(c.today), c.today);
+    const SunAndMoon plain = readAlmanac(almanacSamplePage(c.today), c.today);
     ASSERT_TRUE(plain.moon.has_value()) << "the plain page reads";
     expectReading(readAlmanac(c.page, c.today), plain);
 }

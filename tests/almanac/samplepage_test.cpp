@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace nimbora;
-using nimbora::testing::IndexFailure;
+using Missing = nimbora::SunAndMoon::Missing;
 
 namespace {
 
@@ -34,10 +34,10 @@ TEST(SamplePage, LooksLikeTheRealOne)
 TEST(SamplePage, PhaseTodayShowsTheMoonOnAnyDay)
 {
     const QDate plain(2026, 12, 17), phaseDay(2026, 12, 16);
-    EXPECT_FALSE(readAlmanac(almanacSamplePage(plain), plain).phaseShown);
-    const AlmanacReading shown = readAlmanac(almanacSamplePage(plain, {.phaseToday = true}), plain);
-    EXPECT_TRUE(shown.phaseShown);
-    EXPECT_EQ(shown.phaseHint, QStringLiteral("Holdfázis: Első negyed"));
+    EXPECT_FALSE(readAlmanac(almanacSamplePage(plain), plain).phaseLinked);
+    const SunAndMoon shown = readAlmanac(almanacSamplePage(plain, {.phaseToday = true}), plain);
+    EXPECT_TRUE(shown.phaseLinked);
+    EXPECT_EQ(shown.phase, MoonPhase::FirstQuarter);
     EXPECT_EQ(almanacSamplePage(phaseDay, {.phaseToday = true}), almanacSamplePage(phaseDay));
 }
 
@@ -51,8 +51,8 @@ TEST(SamplePage, EveryDayOfALeapYearReads)
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         ASSERT_EQ(almanacLines(almanacSamplePage(day)), almanacLines(almanacSamplePage(day, {.lfOnly = true})));
 
-        const AlmanacReading r = readAlmanac(almanacSamplePage(day), day);
-        ASSERT_EQ(r.failure, QString());
+        const SunAndMoon r = readAlmanac(almanacSamplePage(day), day);
+        ASSERT_EQ(r.missing, Missing::Nothing);
         ASSERT_TRUE(r.sun && r.moon);
         EXPECT_TRUE(time.match(r.sun->rise).hasMatch()) << r.sun->rise.toStdString();
         EXPECT_TRUE(time.match(r.sun->set).hasMatch()) << r.sun->set.toStdString();
@@ -60,13 +60,13 @@ TEST(SamplePage, EveryDayOfALeapYearReads)
         EXPECT_GT(r.sun->set, QStringLiteral("15:30"));
         for (const QString &t : {r.moon->rise, r.moon->set})
             EXPECT_TRUE(time.match(t).hasMatch() || t == QStringLiteral("--:--")) << t.toStdString();
-        if (r.phaseShown) {
+        if (r.phaseLinked) {
             // The sample's names are the four the reader knows.
-            ASSERT_TRUE(r.phasePicture.has_value());
-            phases << *r.phasePicture;
+            ASSERT_TRUE(r.phase.has_value());
+            phases << int(*r.phase);
         }
     }
-    // Picture order: new 0, first quarter 1, full 2, last quarter 3.
+    // The phases' order: new, first quarter, full, last quarter.
     ASSERT_GE(phases.size(), 4 * 12);
     for (int i = 1; i < phases.size(); ++i)
         EXPECT_EQ(phases[i], (phases[i - 1] + 1) % 4) << i;
@@ -75,6 +75,7 @@ TEST(SamplePage, EveryDayOfALeapYearReads)
 struct LackingCase {
     const char *name;
     AlmanacPageOptions options;
+    Missing missing;
     bool sunRead;
 };
 void PrintTo(const LackingCase &c, std::ostream *os) { *os << c.name; }
@@ -84,18 +85,19 @@ class LackingPageTest : public ::testing::TestWithParam<LackingCase> { };
 TEST_P(LackingPageTest, FailsWithWhatWasReadBefore)
 {
     const QDate day(2024, 12, 9);
-    const AlmanacReading r = readAlmanac(almanacSamplePage(day, GetParam().options), day);
-    EXPECT_EQ(r.failure, IndexFailure);
+    const SunAndMoon r = readAlmanac(almanacSamplePage(day, GetParam().options), day);
+    EXPECT_EQ(r.missing, GetParam().missing);
     EXPECT_EQ(r.sun.has_value(), GetParam().sunRead);
     EXPECT_FALSE(r.moon.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, LackingPageTest,
-                         ::testing::Values(LackingCase{"NoDayLine", {.withDayLine = false}, false},
-                                           LackingCase{"NoMarker", {.withMarker = false}, false},
-                                           LackingCase{"NothingAfterTheMarker", {.linesAfterMarker = 0}, false},
-                                           LackingCase{"SunLineOnly", {.linesAfterMarker = 1}, true},
-                                           LackingCase{"NoMoonLine", {.linesAfterMarker = 2}, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LackingPageTest,
+    ::testing::Values(LackingCase{"NoDayLine", {.withDayLine = false}, Missing::TodaysCell, false},
+                      LackingCase{"NoMarker", {.withMarker = false}, Missing::Marker, false},
+                      LackingCase{"NothingAfterTheMarker", {.linesAfterMarker = 0}, Missing::SunLine, false},
+                      LackingCase{"SunLineOnly", {.linesAfterMarker = 1}, Missing::LineBetween, true},
+                      LackingCase{"NoMoonLine", {.linesAfterMarker = 2}, Missing::MoonLine, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

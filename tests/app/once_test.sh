@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # nimbora --once against the sample data server, with no display at all:
 # each format for a normal reading and for the warning bands, the feed gone,
-# the month page gone, an unknown place, bad arguments; the exit statuses;
+# the month page gone, either answering with a page that holds nothing a
+# reader looks for, a temperature that does not convert, an unknown place,
+# bad arguments; the exit statuses;
 # the settings neither created nor changed; and the status-bar snippets of
 # the README, run as they stand there.
 set -u
@@ -38,6 +40,10 @@ serve --missing /rss/localweather.php
 feed_gone_proxy=$http_proxy
 serve --missing /ismeret-tar/naphold/index.php
 month_gone_proxy=$http_proxy
+serve --junk /rss/localweather.php
+feed_junk_proxy=$http_proxy
+serve --junk /ismeret-tar/naphold/index.php
+month_junk_proxy=$http_proxy
 
 # One run: no display of any kind, a home of its own, a 60 s bound (each
 # request is bounded by 60 s; the sample server answers at once).
@@ -120,27 +126,43 @@ EOF
   echo "ok: $t degrees in every format (${class:-no warning})"
 done
 
-# One source gone: what could be read is printed, the status is 1 and the
-# widget's own words go to standard error.
-echo "0 12" >"$control"
-# proxy | format | failed source | the widget's words | check of the output
-gone=(
-  "$feed_gone_proxy|text|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|[ \"\$(cat out)\" = Baja ]"
-  "$feed_gone_proxy|json|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"feed\"] and r[\"temperature\"] is None and r[\"refreshed\"] is None and r[\"sunrise\"] and r[\"moonPhase\"]'"
-  "$feed_gone_proxy|waybar|feed|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"] == \"Baja\" and w[\"class\"] == \"unavailable\" and \"nem elérhető\" in w[\"tooltip\"]'"
-  "$month_gone_proxy|text|almanac|A $service oldal nem elérhető.|grep -qx 'Baja 12 ˙C ..*' out"
-  "$month_gone_proxy|json|almanac|A $service oldal nem elérhető.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"almanac\"] and r[\"temperature\"] and r[\"refreshed\"] and r[\"sunrise\"] is None and r[\"moonPhase\"] is None'"
-  "$month_gone_proxy|waybar|almanac|A $service oldal nem elérhető.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"].startswith(\"Baja 12 \") and w[\"class\"] == \"\" and \"időpontja\" not in w[\"tooltip\"]'"
+# One source gone, or answering with what no reader reads (a page of a
+# site under maintenance), or a temperature written with a comma where the
+# locale writes a point: what could be read is printed, the status is 1,
+# and what the bar says of it goes to standard error: the widget's own
+# words for a source gone, a sentence for an answer not read. A feed
+# without a temperature gives no refresh time, a temperature that does not
+# convert no warning class.
+# proxy | the feed's temperature | format | what | the words | check of the output
+failing=(
+  "$feed_gone_proxy|12|text|feed gone|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|[ \"\$(cat out)\" = Baja ]"
+  "$feed_gone_proxy|12|json|feed gone|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"feed\"] and r[\"temperature\"] is None and r[\"refreshed\"] is None and r[\"sunrise\"] and r[\"moonPhase\"]'"
+  "$feed_gone_proxy|12|waybar|feed gone|Az $portal oldal nem elérhető, vagy nincs internetkapcsolat.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"] == \"Baja\" and w[\"class\"] == \"unavailable\" and \"nem elérhető\" in w[\"tooltip\"]'"
+  "$month_gone_proxy|12|text|month page gone|A $service oldal nem elérhető.|grep -qx 'Baja 12 ˙C ..*' out"
+  "$month_gone_proxy|12|json|month page gone|A $service oldal nem elérhető.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"almanac\"] and r[\"temperature\"] and r[\"refreshed\"] and r[\"sunrise\"] is None and r[\"moonPhase\"] is None'"
+  "$month_gone_proxy|12|waybar|month page gone|A $service oldal nem elérhető.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"].startswith(\"Baja 12 \") and w[\"class\"] == \"\" and \"időpontja\" not in w[\"tooltip\"]'"
+  "$feed_junk_proxy|12|text|feed not read|Az $portal oldal válasza nem értelmezhető.|[ \"\$(cat out)\" = Baja ]"
+  "$feed_junk_proxy|12|json|feed not read|Az $portal oldal válasza nem értelmezhető.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"feed\"] and r[\"temperature\"] is None and r[\"refreshed\"] is None and r[\"sunrise\"]'"
+  "$feed_junk_proxy|12|waybar|feed not read|Az $portal oldal válasza nem értelmezhető.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"] == \"Baja\" and w[\"class\"] == \"unavailable\" and \"frissítve\" not in w[\"tooltip\"] and \"elérhető\" not in w[\"tooltip\"]'"
+  "$month_junk_proxy|12|text|month page not read|A $service oldal válasza nem értelmezhető.|grep -qx 'Baja 12 ˙C ..*' out"
+  "$month_junk_proxy|12|json|month page not read|A $service oldal válasza nem értelmezhető.|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"almanac\"] and r[\"refreshed\"] and r[\"sunrise\"] is None'"
+  "$month_junk_proxy|12|waybar|month page not read|A $service oldal válasza nem értelmezhető.|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"class\"] == \"\" and \"List index\" not in w[\"tooltip\"] and \"időpontja\" not in w[\"tooltip\"]'"
+  "$normal_proxy|5,5|text|temperature not read|A hőmérséklet nem értelmezhető: 5,5|grep -qx 'Baja 5,5 ˙C ..*' out"
+  "$normal_proxy|5,5|json|temperature not read|A hőmérséklet nem értelmezhető: 5,5|python3 -c 'import json; r=json.load(open(\"out\")); assert r[\"failed\"] == [\"feed\"] and r[\"temperature\"] == \"5,5 \\u02d9C\" and r[\"celsius\"] is None and r[\"warningClass\"] is None and r[\"refreshed\"]'"
+  "$normal_proxy|5,5|waybar|temperature not read|A hőmérséklet nem értelmezhető: 5,5|python3 -c 'import json; w=json.load(open(\"out\")); assert w[\"text\"].startswith(\"Baja 5,5 \") and w[\"class\"] == \"\"'"
 )
-for c in "${gone[@]}"; do
-  IFS='|' read -r proxy format source words check <<<"$c"
-  once --place Baja --format "$format"
+for c in "${failing[@]}"; do
+  IFS='|' read -r proxy temperature format what words check <<<"$c"
+  echo "0 $temperature" >"$control"
+  # The C locale writes a point.
+  LC_ALL=C.UTF-8 once --place Baja --format "$format"
   status=$?
-  if [ "$status" != 1 ]; then fail "$source gone, $format: status $status"
-  elif [ "$(cat "$work/err")" != "Nimbora+: $words" ]; then fail "$source gone, $format: said '$(cat "$work/err")'"
-  elif ! eval "$check" 2>/dev/null; then fail "$source gone, $format: printed $(cat "$work/out")"
-  else echo "ok: $source gone, $format: status 1, '$words'"; fi
+  if [ "$status" != 1 ]; then fail "$what, $format: status $status"
+  elif [ "$(cat "$work/err")" != "Nimbora+: $words" ]; then fail "$what, $format: said '$(cat "$work/err")'"
+  elif ! eval "$check" 2>/dev/null; then fail "$what, $format: printed $(cat "$work/out")"
+  else echo "ok: $what, $format: status 1, '$words'"; fi
 done
+echo "0 12" >"$control"
 proxy=$normal_proxy
 
 # An unknown place: status 2, nothing on standard output, and up to five

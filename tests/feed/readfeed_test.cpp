@@ -12,7 +12,7 @@ using namespace nimbora;
 
 namespace {
 
-using Failed = FeedReading::Failed;
+using Failed = Conditions::Failure;
 
 // A document as the portal sends it: header, the given lines, footer.
 QByteArray doc(const QList<QByteArray> &body)
@@ -23,17 +23,14 @@ QByteArray doc(const QList<QByteArray> &body)
     return d + "</weather>\r\n";
 }
 
-QString notAnInteger(const QString &text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
-QString notAReal(const QString &text) { return QStringLiteral("'%1' is not a valid floating point value").arg(text); }
-
 // What a reading should find. linesLeft: the lines from `rest` on, which a
 // further reading of the same lines reads.
 struct Expected {
     std::optional<int> skyCode;
     std::optional<QString> temperature;
     std::optional<double> celsius;
-    Failed failed = Failed::Nothing;
-    QString failure;
+    Failed failed = Failed::None;
+    QString unconverted; // the value that did not convert
     QStringList linesLeft;
 };
 
@@ -44,14 +41,14 @@ Expected skyOnly(int code)
     return e;
 }
 
-void expectReading(const LineList &lines, const FeedReading &r, const Expected &e)
+void expectReading(const LineList &lines, const Conditions &r, const Expected &e)
 {
     EXPECT_EQ(r.skyCode, e.skyCode);
-    EXPECT_EQ(r.temperatureRead, e.failed != Failed::SkyCode);
+    EXPECT_EQ(r.reachedTemperature(), e.failed != Failed::SkyCode);
     EXPECT_EQ(r.temperature, e.temperature);
     EXPECT_EQ(r.celsius, e.celsius);
     EXPECT_EQ(r.failed, e.failed);
-    EXPECT_EQ(r.failure, e.failure);
+    EXPECT_EQ(r.unconverted, e.unconverted);
     ASSERT_GE(r.rest, 0);
     ASSERT_LE(r.rest, lines.size());
     EXPECT_EQ(lines.mid(r.rest), e.linesLeft);
@@ -84,7 +81,7 @@ TEST_P(FeedDocumentTest, ReadsSkyCodeThenTemperature)
     const LineList lines = feedLines(c.document);
     expectReading(lines, readFeed(lines), c.expected);
     // The bytes' overload reads the same lines.
-    const FeedReading fromBytes = readFeed(c.document);
+    const Conditions fromBytes = readFeed(c.document);
     EXPECT_EQ(fromBytes.skyCode, c.expected.skyCode);
     EXPECT_EQ(fromBytes.temperature, c.expected.temperature);
 }
@@ -94,68 +91,63 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DocumentCase{"OrdinaryDocument",
                      doc({"  <sky>21</sky>", "\t<temp>12</temp>"}),
-                     {21, "12", 12.0, Failed::Nothing, {}, {"<temp>12</temp>", "</weather>"}}},
+                     {21, "12", 12.0, Failed::None, {}, {"<temp>12</temp>", "</weather>"}}},
         DocumentCase{"NightCode",
                      doc({"<sky>383</sky>", "<temp>-4.5</temp>"}),
-                     {383, "-4.5", -4.5, Failed::Nothing, {}, {"<temp>-4.5</temp>", "</weather>"}}},
+                     {383, "-4.5", -4.5, Failed::None, {}, {"<temp>-4.5</temp>", "</weather>"}}},
         DocumentCase{"BareSkyTagFailsAndStaysUnread",
                      doc({"<sky>", "<temp>3</temp>"}),
-                     {{}, {}, {}, Failed::SkyCode, notAnInteger(""), {"<sky>", "<temp>3</temp>", "</weather>"}}},
+                     {{}, {}, {}, Failed::SkyCode, "", {"<sky>", "<temp>3</temp>", "</weather>"}}},
         // Shorter than its closing tag: nothing is cut.
         DocumentCase{"SkyWithoutClosingTag",
                      doc({"<sky>12", "<temp>3</temp>"}),
-                     {12, "3", 3.0, Failed::Nothing, {}, {"<temp>3</temp>", "</weather>"}}},
+                     {12, "3", 3.0, Failed::None, {}, {"<temp>3</temp>", "</weather>"}}},
         // As long as a closing tag or longer: the tag's length is cut
         // whatever it holds.
         DocumentCase{"LongSkyValueWithoutClosingTagIsCut",
                      doc({"<sky>1234567", "<temp>3</temp>"}),
-                     {1, "3", 3.0, Failed::Nothing, {}, {"<temp>3</temp>", "</weather>"}}},
+                     {1, "3", 3.0, Failed::None, {}, {"<temp>3</temp>", "</weather>"}}},
         DocumentCase{"ClosingTagsCutUnread",
                      doc({"<sky>22</xxx>", "<temp>7.5</tmp>x"}),
-                     {22, "7.5", 7.5, Failed::Nothing, {}, {"<temp>7.5</tmp>x", "</weather>"}}},
+                     {22, "7.5", 7.5, Failed::None, {}, {"<temp>7.5</tmp>x", "</weather>"}}},
         DocumentCase{"ShortTemperatureWithoutClosingTag",
                      doc({"<sky>10</sky>", "<temp>-12"}),
-                     {10, "-12", -12.0, Failed::Nothing, {}, {"<temp>-12", "</weather>"}}},
+                     {10, "-12", -12.0, Failed::None, {}, {"<temp>-12", "</weather>"}}},
         DocumentCase{"MinusZeroShowsAsZero",
                      doc({"<sky>10</sky>", "<temp>-0</temp>"}),
-                     {10, "0", 0.0, Failed::Nothing, {}, {"<temp>-0</temp>", "</weather>"}}},
+                     {10, "0", 0.0, Failed::None, {}, {"<temp>-0</temp>", "</weather>"}}},
         DocumentCase{"MinusZeroWithDecimalsStays",
                      doc({"<sky>10</sky>", "<temp>-0.0</temp>"}),
-                     {10, "-0.0", -0.0, Failed::Nothing, {}, {"<temp>-0.0</temp>", "</weather>"}}},
+                     {10, "-0.0", -0.0, Failed::None, {}, {"<temp>-0.0</temp>", "</weather>"}}},
         DocumentCase{"BlanksInsideTagsAndIndentationGo",
                      doc({" < sky > 4 3 </ sky > ", "\t \t<te mp>\t-1 2</temp >"}),
-                     {43, "-12", -12.0, Failed::Nothing, {}, {"<temp>-12</temp>", "</weather>"}}},
+                     {43, "-12", -12.0, Failed::None, {}, {"<temp>-12</temp>", "</weather>"}}},
         DocumentCase{"CapitalTagsAreNotFound", doc({"<SKY>10</SKY>", "<TEMP>5</TEMP>"}), {}},
         DocumentCase{"TagNotAtLineStartIsNotFound", doc({"x<sky>10</sky>", "<w><temp>5</temp>"}), {}},
         // The temperature is looked for only after the sky line.
         DocumentCase{"TemperatureBeforeSkyIsNotRead", doc({"<temp>5</temp>", "<sky>10</sky>"}), skyOnly(10)},
-        DocumentCase{"TemperatureWithoutSkyLine", doc({"<temp>5</temp>"}), {{}, {}, {}, Failed::Nothing, {}, {}}},
+        DocumentCase{"TemperatureWithoutSkyLine", doc({"<temp>5</temp>"}), {{}, {}, {}, Failed::None, {}, {}}},
         DocumentCase{"TwoSkyLinesTheFirstCounts",
                      doc({"<sky>10</sky>", "<sky>90</sky>", "<temp>20</temp>", "<temp>30</temp>"}),
-                     {10, "20", 20.0, Failed::Nothing, {}, {"<temp>20</temp>", "<temp>30</temp>", "</weather>"}}},
+                     {10, "20", 20.0, Failed::None, {}, {"<temp>20</temp>", "<temp>30</temp>", "</weather>"}}},
         // The sky value runs to the line's end less a closing tag's length.
         DocumentCase{"SkyAndTemperatureOnOneLineFails",
                      doc({"<sky>10</sky><temp>5</temp>"}),
-                     {{},
-                      {},
-                      {},
-                      Failed::SkyCode,
-                      notAnInteger("10</sky><temp>5<"),
-                      {"<sky>10</sky><temp>5</temp>", "</weather>"}}},
+                     {{}, {}, {}, Failed::SkyCode, "10</sky><temp>5<", {"<sky>10</sky><temp>5</temp>", "</weather>"}}},
         DocumentCase{"NoTemperatureLine", doc({"<sky>62</sky>"}), skyOnly(62)},
         DocumentCase{"EmptyDocument", QByteArray(), {}},
         DocumentCase{"TemperatureThatDoesNotConvert",
                      doc({"<sky>10</sky>", "<temp>meleg</temp>"}),
-                     {10, "meleg", {}, Failed::Temperature, notAReal("meleg"), {"<temp>meleg</temp>", "</weather>"}}},
+                     {10, "meleg", {}, Failed::Temperature, "meleg", {"<temp>meleg</temp>", "</weather>"}}},
         DocumentCase{"EmptyTemperature",
                      doc({"<sky>10</sky>", "<temp></temp>"}),
-                     {10, "", {}, Failed::Temperature, notAReal(""), {"<temp></temp>", "</weather>"}}},
+                     {10, "", {}, Failed::Temperature, "", {"<temp></temp>", "</weather>"}}},
         DocumentCase{"Utf8ByteOrderMark",
                      "\xEF\xBB\xBF" + doc({"<sky>30</sky>", "<temp>1</temp>"}),
-                     {30, "1", 1.0, Failed::Nothing, {}, {"<temp>1</temp>", "</weather>"}}},
+                     {30, "1", 1.0, Failed::None, {}, {"<temp>1</temp>", "</weather>"}}},
         DocumentCase{"LineFeedsOnly",
                      "<weather>\n<sky>30</sky>\n<temp>1</temp>\n",
-                     {30, "1", 1.0, Failed::Nothing, {}, {"<temp>1</temp>"}}},
+                     {30, "1", 1.0, Failed::None, {}, {"<temp>1</temp>"}}},
         // A NUL ends the body: what follows it is never read.
         DocumentCase{"NulBeforeTheTemperature", QByteArray("<sky>30</sky>\r\n\0<temp>1</temp>\r\n", 32), skyOnly(30)}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -177,15 +169,14 @@ TEST_P(SkyCodeTextTest, ConvertsStrictlyOrFailsBeforeTheTemperature)
     const QByteArray skyLine = QByteArray("<sky>") + c.text + "</sky>";
     const LineList lines = feedLines(doc({skyLine, "<temp>5</temp>"}));
     if (c.code) {
-        expectReading(lines, readFeed(lines),
-                      {*c.code, "5", 5.0, Failed::Nothing, {}, {"<temp>5</temp>", "</weather>"}});
+        expectReading(lines, readFeed(lines), {*c.code, "5", 5.0, Failed::None, {}, {"<temp>5</temp>", "</weather>"}});
     } else {
         expectReading(lines, readFeed(lines),
                       {{},
                        {},
                        {},
                        Failed::SkyCode,
-                       notAnInteger(QString::fromLatin1(c.text)),
+                       QString::fromLatin1(c.text),
                        {QString::fromLatin1(skyLine), "<temp>5</temp>", "</weather>"}});
     }
 }
@@ -229,9 +220,9 @@ TEST_P(TemperatureTextTest, ConvertsWithTheUsersDecimalSeparator)
     const QString text = QString::fromLatin1(c.text);
     const QStringList left{QString::fromLatin1(tempLine), "</weather>"};
     if (c.celsius)
-        expectReading(lines, readFeed(lines), {10, text, *c.celsius, Failed::Nothing, {}, left});
+        expectReading(lines, readFeed(lines), {10, text, *c.celsius, Failed::None, {}, left});
     else
-        expectReading(lines, readFeed(lines), {10, text, {}, Failed::Temperature, notAReal(text), left});
+        expectReading(lines, readFeed(lines), {10, text, {}, Failed::Temperature, text, left});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,36 +263,36 @@ TEST_P(ReadAgainTest, SecondReadingStartsWhereTheFirstLeft)
 {
     const AgainCase &c = GetParam();
     const LineList lines = feedLines(c.document);
-    const FeedReading first = readFeed(lines);
-    const FeedReading second = readFeed(lines, first.rest);
+    const Conditions first = readFeed(lines);
+    const Conditions second = readFeed(lines, first.rest);
     expectReading(lines, second, c.second);
     EXPECT_GE(second.rest, first.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, ReadAgainTest,
-    ::testing::Values(
-        // The temperature is cleared, nothing else is read.
-        AgainCase{"AfterAFullReadingNothingIsLeft", doc({"<sky>21</sky>", "<temp>12</temp>"}), {}},
-        AgainCase{"AfterABadSkyCodeItFailsAgain",
-                  doc({"<sky>x</sky>", "<temp>3</temp>"}),
-                  {{}, {}, {}, Failed::SkyCode, notAnInteger("x"), {"<sky>x</sky>", "<temp>3</temp>", "</weather>"}}},
-        AgainCase{"AfterABadTemperatureTheNextBlockIsRead",
-                  doc({"<sky>10</sky>", "<temp>meleg</temp>", "<sky>21</sky>", "<temp>5</temp>"}),
-                  {21, "5", 5.0, Failed::Nothing, {}, {"<temp>5</temp>", "</weather>"}}},
-        AgainCase{"AfterAFullReadingALaterBlockIsRead",
-                  doc({"<sky>10</sky>", "<temp>1</temp>", "<sky>22</sky>", "<temp>2</temp>"}),
-                  {22, "2", 2.0, Failed::Nothing, {}, {"<temp>2</temp>", "</weather>"}}},
-        AgainCase{"AfterAMissingTemperature", doc({"<sky>62</sky>"}), {}},
-        AgainCase{"OfAnEmptyDocument", QByteArray(), {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Documents, ReadAgainTest,
+                         ::testing::Values(
+                             // The temperature is cleared, nothing else is read.
+                             AgainCase{"AfterAFullReadingNothingIsLeft", doc({"<sky>21</sky>", "<temp>12</temp>"}), {}},
+                             AgainCase{
+                                 "AfterABadSkyCodeItFailsAgain",
+                                 doc({"<sky>x</sky>", "<temp>3</temp>"}),
+                                 {{}, {}, {}, Failed::SkyCode, "x", {"<sky>x</sky>", "<temp>3</temp>", "</weather>"}}},
+                             AgainCase{"AfterABadTemperatureTheNextBlockIsRead",
+                                       doc({"<sky>10</sky>", "<temp>meleg</temp>", "<sky>21</sky>", "<temp>5</temp>"}),
+                                       {21, "5", 5.0, Failed::None, {}, {"<temp>5</temp>", "</weather>"}}},
+                             AgainCase{"AfterAFullReadingALaterBlockIsRead",
+                                       doc({"<sky>10</sky>", "<temp>1</temp>", "<sky>22</sky>", "<temp>2</temp>"}),
+                                       {22, "2", 2.0, Failed::None, {}, {"<temp>2</temp>", "</weather>"}}},
+                             AgainCase{"AfterAMissingTemperature", doc({"<sky>62</sky>"}), {}},
+                             AgainCase{"OfAnEmptyDocument", QByteArray(), {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadFeed, FromTheEndFindsNothing)
 {
     const LineList lines = feedLines(doc({"<sky>10</sky>", "<temp>5</temp>"}));
-    const FeedReading r = readFeed(lines, lines.size());
+    const Conditions r = readFeed(lines, lines.size());
     EXPECT_EQ(r.skyCode, std::nullopt);
-    EXPECT_TRUE(r.temperatureRead);
+    EXPECT_TRUE(r.reachedTemperature());
     EXPECT_EQ(r.temperature, std::nullopt);
     EXPECT_EQ(r.rest, lines.size());
 }

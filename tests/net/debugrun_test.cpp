@@ -1,4 +1,3 @@
-#include "common/errors.h"
 #include "net/debugrun.h"
 
 #include <QDir>
@@ -56,11 +55,13 @@ protected:
 TEST_F(DumpTest, TextDumpIsWindows1250WithCrLf)
 {
     const QString name = dir.filePath("_debug_nimbora_2.txt");
-    writeTextDump(name, {"=== URL ===", QString::fromUtf8("http://h/?varos=Balatonfűzfo Ő ☃"), "", "a\r\nb\r\n"});
+    EXPECT_EQ(
+        writeTextDump(name, {"=== URL ===", QString::fromUtf8("http://h/?varos=Balatonfűzfo Ő ☃"), "", "a\r\nb\r\n"}),
+        std::nullopt);
     EXPECT_EQ(bytesOf("_debug_nimbora_2.txt"),
               QByteArray("=== URL ===\r\nhttp://h/?varos=Balatonf\xFBzfo \xD5 ?\r\n\r\na\r\nb\r\n\r\n"));
     // Writing again replaces, never appends.
-    writeTextDump(name, {});
+    EXPECT_EQ(writeTextDump(name, {}), std::nullopt);
     EXPECT_EQ(bytesOf("_debug_nimbora_2.txt"), QByteArray());
 }
 
@@ -69,9 +70,9 @@ TEST_F(DumpTest, RawDumpHoldsTheBytesExactly)
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes.append(char(b));
-    writeRawDump(dir.filePath("_debug_nimbora_1.txt"), bytes);
+    EXPECT_EQ(writeRawDump(dir.filePath("_debug_nimbora_1.txt"), bytes), std::nullopt);
     EXPECT_EQ(bytesOf("_debug_nimbora_1.txt"), bytes);
-    writeRawDump(dir.filePath("_debug_nimbora_1.txt"), "x");
+    EXPECT_EQ(writeRawDump(dir.filePath("_debug_nimbora_1.txt"), "x"), std::nullopt);
     EXPECT_EQ(bytesOf("_debug_nimbora_1.txt"), "x");
 }
 
@@ -79,12 +80,13 @@ TEST_F(DumpTest, RelativeNameLandsInWorkingDirectory)
 {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    writeTextDump("_debug_nap_hold_2_.txt", {"x"});
+    const auto failed = writeTextDump("_debug_nap_hold_2_.txt", {"x"});
     QDir::setCurrent(previous);
+    EXPECT_EQ(failed, std::nullopt);
     EXPECT_EQ(bytesOf("_debug_nap_hold_2_.txt"), "x\r\n");
 }
 
-TEST_F(DumpTest, UnwritablePlaceThrowsIoErrorNamingTheFile)
+TEST_F(DumpTest, UnwritablePlaceFailsNamingTheFile)
 {
     // A directory that is not there cannot take a file, whoever runs this.
     const QString missing = dir.filePath("no-such-dir/_debug_nimbora_2.txt");
@@ -93,22 +95,21 @@ TEST_F(DumpTest, UnwritablePlaceThrowsIoErrorNamingTheFile)
     const QString occupied = dir.filePath("_debug_nimbora_1.txt");
     const QString cases[] = {missing, occupied};
     for (const QString &name : cases) {
-        try {
-            writeTextDump(name, {"x"});
-            ADD_FAILURE() << "no error for " << name.toStdString();
-        } catch (const IoError &e) {
-            EXPECT_TRUE(e.message().contains(QFileInfo(name).fileName())) << e.message().toStdString();
-        }
-        EXPECT_THROW(writeRawDump(name, "x"), IoError);
+        const auto failed = writeTextDump(name, {"x"});
+        ASSERT_TRUE(failed.has_value()) << "no failure for " << name.toStdString();
+        EXPECT_EQ(failed->stage, DumpFailure::Stage::Create);
+        EXPECT_EQ(failed->file, QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+        EXPECT_FALSE(failed->reason.isEmpty());
+        EXPECT_TRUE(writeRawDump(name, "x").has_value());
     }
 }
 
-TEST_F(DumpTest, ReadOnlyDirectoryThrowsIoError)
+TEST_F(DumpTest, ReadOnlyDirectoryFails)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_THROW(writeTextDump(dir.filePath("_debug_nimbora_2.txt"), {"x"}), IoError);
+    EXPECT_TRUE(writeTextDump(dir.filePath("_debug_nimbora_2.txt"), {"x"}).has_value());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -134,14 +135,11 @@ TEST_F(DumpTest, SymbolicLinkInPlaceOfTheDumpIsRefused)
         const QString link = dir.filePath("_debug_nimbora_1.txt");
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(c.target, link));
-        try {
-            writeRawDump(link, "feed body");
-            ADD_FAILURE() << "no error";
-        } catch (const IoError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \""))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("_debug_nimbora_1.txt"))) << e.message().toStdString();
-        }
-        EXPECT_THROW(writeTextDump(link, {"x"}), IoError);
+        const auto failed = writeRawDump(link, "feed body");
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_EQ(failed->stage, DumpFailure::Stage::Create);
+        EXPECT_TRUE(failed->file.endsWith(QStringLiteral("_debug_nimbora_1.txt"))) << failed->file.toStdString();
+        EXPECT_TRUE(writeTextDump(link, {"x"}).has_value());
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link itself is left alone";
     }
     EXPECT_EQ(bytesOf("victim.txt"), "keep me");

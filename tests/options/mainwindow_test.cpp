@@ -108,7 +108,7 @@ TEST_F(DialogsOnTheMainWindow, PlaceOkFetchesTheFeedOfTheCompletedEntry)
     ASSERT_TRUE(settle());
 
     EXPECT_EQ(form->state().Varos, QStringLiteral("Sopron"));
-    EXPECT_EQ(model().text(Element::LabelVaros), QStringLiteral("Sopron"));
+    EXPECT_EQ(face().place.text, QStringLiteral("Sopron"));
     EXPECT_EQ(requestedPaths(), QList<QByteArray>({FeedPath, FeedPath}));
     for (const auto &r : web.requests())
         EXPECT_EQ(FakeWeb::queryValue(r.query, "varos"), VarosToUrl(QStringLiteral("Sopron")).toUtf8());

@@ -1,10 +1,11 @@
-// The refresh cycle's sequences without a window or sockets: the model, an
-// in-memory window, a scripted web whose answers the test hands over, and a
-// clock moved by hand.
+// The refresh cycle's sequences without a window or sockets: the reading as
+// the presenter shows it, an in-memory window, a scripted web whose answers
+// the test hands over, and a clock moved by hand.
 #include "almanac/samplepage.h"
 #include "common/errorreport.h"
 #include "common/favoritesmenu.h"
 #include "feed/feed.h"
+#include "presenter/presenter.h"
 #include "refresh/refreshcycle.h"
 #include "settings/settings.h"
 #include "settings/settingsstore.h"
@@ -71,10 +72,16 @@ protected:
     RefreshCycle &create(bool run = true)
     {
         cycle = std::make_unique<RefreshCycle>(window, clock, web, &store);
-        QObject::connect(&cycle->model(), &WidgetModel::balloonRequested,
-                         [this](const QString &text, int) { balloons.append(text); });
-        QObject::connect(&cycle->model(), &WidgetModel::messageRequested,
-                         [this](const QString &text) { messages.append(text); });
+        // Each notice where the widget tells it: a balloon, the almanac's
+        // box or the error report.
+        QObject::connect(cycle.get(), &RefreshCycle::notice, [this](const Notice &notice) {
+            const NoticeShown shown = widgetNotice(notice);
+            switch (shown.way) {
+            case NoticeShown::Way::Balloon: balloons.append(shown.text); break;
+            case NoticeShown::Way::MessageBox: messages.append(shown.text); break;
+            case NoticeShown::Way::ErrorReport: errors.append(shown.text); break;
+            }
+        });
         if (run) {
             cycle->start();
             web.settle();
@@ -82,7 +89,8 @@ protected:
         return *cycle;
     }
 
-    const WidgetModel &model() const { return cycle->model(); }
+    // What the widget shows now.
+    WidgetFace face() const { return widgetFace(cycle->reading(), cycle->state().sunMoonShown); }
 
     // Moves the clock on and lets the sequences it starts run to their end.
     void advance(int ms)
@@ -122,16 +130,16 @@ TEST_F(RefreshCycleTest, StartSequenceFetchesFeedThenAlmanacAndShowsThem)
     create();
     EXPECT_EQ(takeRequests(), (QList<Request>{FeedProbe, FeedDownload, AlmanacProbe, AlmanacDownload}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(model().text(Element::LabelVaros), QStringLiteral("Budapest I. ker"));
-    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("-3 ˙C"));
-    EXPECT_EQ(model().text(Element::LabelNimbora), QStringLiteral("Közepesen felhős"));
-    EXPECT_EQ(model().trayHint(), QStringLiteral("Nimbora+  [Budapest I. ker]\r-3 ˙C  -  Közepesen felhős"));
-    EXPECT_TRUE(model().isShown(Element::ImageAlertHom));
-    EXPECT_EQ(model().text(Element::LabelNapkelte).size(), 5);
-    EXPECT_EQ(model().hint(Element::LabelHoldnyugta).left(22), QStringLiteral("A holdnyugta időpontja"));
+    EXPECT_EQ(face().place.text, QStringLiteral("Budapest I. ker"));
+    EXPECT_EQ(face().temperature.text, QStringLiteral("-3 ˙C"));
+    EXPECT_EQ(face().skyText.text, QStringLiteral("Közepesen felhős"));
+    EXPECT_EQ(face().trayHint, QStringLiteral("Nimbora+  [Budapest I. ker]\r-3 ˙C  -  Közepesen felhős"));
+    EXPECT_TRUE(face().warning.visible);
+    EXPECT_EQ(face().sunrise.text.size(), 5);
+    EXPECT_EQ(face().moonset.hint.left(22), QStringLiteral("A holdnyugta időpontja"));
     EXPECT_TRUE(cycle->timer().enabled());
     EXPECT_EQ(cycle->timer().interval(), Minute);
-    EXPECT_TRUE(model().online());
+    EXPECT_TRUE(cycle->state().online);
     EXPECT_EQ(window.trayIconShown, 1);
     EXPECT_EQ(window.startCounts, QList<int>{1});
 }
@@ -212,8 +220,8 @@ TEST_F(RefreshCycleTest, TicksComeAMinuteAfterEachRefreshAndThreeMinutesApartDur
     web.setAnswer(FeedPath, {true, feedDocument("10", "31")});
     advance(3 * Minute);
     EXPECT_EQ(takeRequests().size(), 5);
-    EXPECT_TRUE(model().online());
-    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("31 ˙C"));
+    EXPECT_TRUE(cycle->state().online);
+    EXPECT_EQ(face().temperature.text, QStringLiteral("31 ˙C"));
     advance(Minute);
     EXPECT_EQ(takeRequests().size(), 5) << "back to one-minute ticks";
 }
@@ -228,7 +236,7 @@ TEST_F(RefreshCycleTest, FavouriteSwitchSavesFirstAndAsksForTheFoldedName)
         if (!storedAtProbe.isEmpty())
             return;
         storedAtProbe = stored(QStringLiteral("varos"));
-        shownAtProbe = model().text(Element::LabelVaros);
+        shownAtProbe = face().place.text;
     };
     cycle->chooseFavorite(3);
     web.settle();
@@ -237,7 +245,7 @@ TEST_F(RefreshCycleTest, FavouriteSwitchSavesFirstAndAsksForTheFoldedName)
     EXPECT_TRUE(requests[0].url.endsWith(QStringLiteral("varos=") + VarosToUrl(QStringLiteral("Ábrahámhegy"))));
     EXPECT_EQ(storedAtProbe, QStringLiteral("Ábrahámhegy"));
     EXPECT_EQ(shownAtProbe, QStringLiteral("Ábrahámhegy")) << "the new name shows during the fetch";
-    EXPECT_FALSE(model().isShown(Element::ImageHoldFazis));
+    EXPECT_FALSE(face().moonPhase.visible);
 }
 
 TEST_F(RefreshCycleTest, AnEmptyFavouriteKeepsThePlace)
@@ -251,14 +259,14 @@ TEST_F(RefreshCycleTest, AnEmptyFavouriteKeepsThePlace)
 TEST_F(RefreshCycleTest, RefreshWithoutNetworkChangesNothingButShowsTheAlmanacBox)
 {
     create();
-    const QString hom = model().text(Element::LabelHom);
+    const QString hom = face().temperature.text;
     web.setUnreachable(FeedPath);
     web.setUnreachable(AlmanacPath);
     messages.clear();
     cycle->refreshNow();
     web.settle();
-    EXPECT_EQ(model().text(Element::LabelHom), hom);
-    EXPECT_TRUE(model().isShown(Element::ImageNimbora));
+    EXPECT_EQ(face().temperature.text, hom);
+    EXPECT_TRUE(face().sky.visible);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" oldal nem elérhető.")));
     EXPECT_EQ(balloons.size(), 1);
@@ -288,7 +296,7 @@ TEST_F(RefreshCycleTest, ABrokenMonthPageEndsOnlyTheAlmanacStep)
     cycle->refreshNow();
     web.settle();
     EXPECT_EQ(errors, QStringList{QStringLiteral("List index out of bounds (0)")});
-    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("31 ˙C"));
+    EXPECT_EQ(face().temperature.text, QStringLiteral("31 ˙C"));
     EXPECT_TRUE(cycle->timer().enabled());
     EXPECT_EQ(cycle->timer().remainingTime(), Minute);
 
@@ -297,7 +305,7 @@ TEST_F(RefreshCycleTest, ABrokenMonthPageEndsOnlyTheAlmanacStep)
     advance(Minute);
     EXPECT_EQ(takeRequests(), (QList<Request>{AlmanacProbe, AlmanacDownload, FeedProbe, FeedDownload, FeedProbe}))
         << "the tick goes on to the feed after the almanac failed";
-    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("12 ˙C"));
+    EXPECT_EQ(face().temperature.text, QStringLiteral("12 ˙C"));
 }
 
 // A failure the timer meets at every tick is said once, until its step
@@ -382,7 +390,7 @@ TEST_F(RefreshCycleTest, FirstStartStoresEveryValue)
     for (const auto &[name, text] : expected)
         EXPECT_EQ(stored(name), text) << name.toStdString();
     EXPECT_FALSE(favoritesMenuFor(cycle->state()).enabled);
-    EXPECT_FALSE(model().isShown(Element::LabelNapkelte));
+    EXPECT_FALSE(face().sunrise.visible);
 }
 
 TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
@@ -405,8 +413,8 @@ TEST_F(RefreshCycleTest, StoredValuesAreTakenOverAndRepaired)
     EXPECT_EQ(cycle->state().Theme, 1);
     EXPECT_EQ(cycle->state().Favorite2, QStringLiteral("Debrecen"));
     EXPECT_EQ(cycle->state().Favorite1, QString());
-    EXPECT_TRUE(model().sunMoonShown());
-    EXPECT_TRUE(model().isShown(Element::LabelNapkelte));
+    EXPECT_TRUE(cycle->state().sunMoonShown);
+    EXPECT_TRUE(face().sunrise.visible);
     EXPECT_EQ(window.startCounts, QList<int>{42});
 }
 
@@ -483,7 +491,7 @@ TEST_F(RefreshCycleTest, AStoredValueThatDoesNotConvertKeepsItsDefaultAndTheStar
     EXPECT_TRUE(errors[0].contains(QStringLiteral("sok")));
     EXPECT_EQ(cycle->state().StartCount, 1);
     EXPECT_EQ(cycle->state().Theme, 2);
-    EXPECT_EQ(model().text(Element::LabelVaros), QStringLiteral("Pécs"));
+    EXPECT_EQ(face().place.text, QStringLiteral("Pécs"));
     EXPECT_EQ(takeRequests().size(), 4);
     EXPECT_TRUE(cycle->timer().enabled());
 }
@@ -561,8 +569,8 @@ TEST_F(RefreshCycleTest, StartWithoutNetworkShowsBalloonAndBoxAndTicksAfterThree
     create();
     EXPECT_EQ(balloons.size(), 1);
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(model().text(Element::LabelHom), QString());
-    EXPECT_EQ(model().trayHint(), QStringLiteral("Nimbora+"));
+    EXPECT_EQ(face().temperature.text, QString());
+    EXPECT_EQ(face().trayHint, QStringLiteral("Nimbora+"));
     EXPECT_EQ(cycle->timer().remainingTime(), 3 * Minute);
 }
 
@@ -619,7 +627,7 @@ TEST_F(RefreshCycleTest, CommandsGivenDuringASequenceRunAfterItOnceEach)
         EXPECT_EQ(made.mid(0, own.size()), own);
         EXPECT_EQ(made.mid(own.size()), c.after);
         EXPECT_EQ(cycle->state().Varos, c.place);
-        EXPECT_EQ(model().text(Element::LabelVaros), c.place);
+        EXPECT_EQ(face().place.text, c.place);
         EXPECT_FALSE(cycle->busy());
         EXPECT_TRUE(cycle->timer().enabled());
         EXPECT_EQ(cycle->timer().remainingTime(), Minute) << "a full countdown from the last sequence's end";
@@ -660,13 +668,13 @@ TEST_F(RefreshCycleTest, ALateAnswerIsShownWhenItComes)
     cycle->refreshNow();
     web.settle();
     advance(20000);
-    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("-3 ˙C")) << "the old reading stands meanwhile";
+    EXPECT_EQ(face().temperature.text, QStringLiteral("-3 ˙C")) << "the old reading stands meanwhile";
     EXPECT_FALSE(cycle->timer().enabled());
     EXPECT_TRUE(cycle->busy());
     web.release(FeedPath);
     web.settle();
-    EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("31 ˙C"));
-    EXPECT_EQ(model().text(Element::LabelNimbora), QStringLiteral("Derült"));
+    EXPECT_EQ(face().temperature.text, QStringLiteral("31 ˙C"));
+    EXPECT_EQ(face().skyText.text, QStringLiteral("Derült"));
     EXPECT_FALSE(cycle->busy());
 }
 

@@ -10,6 +10,7 @@
 #include "fakeweb/fakeweb.h"
 #include "net/curltransport.h"
 #include "net/debugrun.h"
+#include "presenter/presenter.h"
 #include "settings/settingsstore.h"
 #include "tests/support/manualclock.h"
 #include "tests/support/recordingplatform.h"
@@ -76,7 +77,8 @@ struct MainWindowWorld {
         }
     }
     TForm1 &form() { return program->form(); }
-    const WidgetModel &model() { return form().cycle().model(); }
+    // What the widget shows now, as the presenter makes it of the reading.
+    WidgetFace face() { return widgetFace(form().cycle().reading(), form().cycle().state().sunMoonShown); }
 
     // Runs the event loop until no sequence runs or waits (at most 20 s:
     // the fake web server answers at once unless told otherwise), then

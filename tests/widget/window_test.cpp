@@ -319,9 +319,9 @@ TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
     menu->popup(QPoint(500, 500));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     const QRect item = menu->actionGeometry(form->menuItem(MenuItem::OptionNapHold));
-    const bool shown = model().isShown(Element::LabelNapkelte);
+    const bool shown = face().sunrise.visible;
     QTest::mouseClick(menu, Qt::LeftButton, {}, item.center());
-    EXPECT_NE(model().isShown(Element::LabelNapkelte), shown);
+    EXPECT_NE(face().sunrise.visible, shown);
     EXPECT_FALSE(form->isEnabled());
 }
 
@@ -329,7 +329,7 @@ TEST_F(Window, TheMenuWorksWhileTheWidgetIsDisabled)
 // its pictures and texts must look as they do when it is enabled.
 TEST_F(Window, TheDisabledWidgetKeepsItsLook)
 {
-    ASSERT_GE(model().picture(Element::ImageNimbora).index, 0);
+    ASSERT_GE(face().sky.picture.index, 0);
     const QImage enabled = form->grab().toImage();
     int drawn = 0; // pixels the pictures cover, so that an empty grab cannot pass
     for (int y = 0; y < enabled.height(); ++y)
@@ -600,7 +600,7 @@ protected:
             for (const auto &r : web.requests())
                 feedRequests += r.path == FeedPath;
             EXPECT_EQ(feedRequests, 3) << "minute " << minute;
-            EXPECT_EQ(model().text(Element::LabelHom), QStringLiteral("%1 ˙C").arg(minute)) << "minute " << minute;
+            EXPECT_EQ(face().temperature.text, QStringLiteral("%1 ˙C").arg(minute)) << "minute " << minute;
             EXPECT_EQ(openBoxes().size(), 1) << "minute " << minute;
         }
     }
@@ -638,15 +638,16 @@ TEST_F(Window, OutsideTextShowsAsText)
     boxes[0]->close();
     setErrorReporter([this](const QString &m) { errors.append(m); });
 
-    form->cycle().model().setHint(Element::LabelVaros, QStringLiteral("<b>Baja</b>\rmásodik sor"));
-    QCoreApplication::sendPostedEvents();
+    // A typed favourite may hold anything; the place's hint and the icon's
+    // hint name it as typed.
+    form->choosePlace(QStringLiteral("<b>Baja</b>\rmásodik sor"));
+    ASSERT_TRUE(settle());
     QTextDocument shown;
     shown.setHtml(form->element(Element::LabelVaros)->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Baja</b>\nmásodik sor"));
-    form->cycle().model().setTrayHint(QStringLiteral("<i>x</i>"));
-    QCoreApplication::sendPostedEvents();
     shown.setHtml(form->trayIcon()->toolTip());
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>x</i>"));
+    EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("Nimbora+  [<b>Baja</b>\nmásodik sor]\n")))
+        << shown.toPlainText().toStdString();
 }
 
 } // namespace

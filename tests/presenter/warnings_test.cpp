@@ -1,5 +1,5 @@
 // Temperatures to the cold or hot warning shown beside them.
-#include "feed/warnings.h"
+#include "presenter/warnings.h"
 
 #include "tests/feed/printers.h"
 

@@ -1,5 +1,5 @@
 // Sky codes to the picture, hint and description they show with, per theme.
-#include "feed/skycodes.h"
+#include "presenter/skycodes.h"
 
 #include "tests/feed/printers.h"
 
