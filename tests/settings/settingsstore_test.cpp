@@ -79,6 +79,10 @@ protected:
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
+        // Written out first: the close would flush the buffer and stamp the
+        // file with the present again. QSettings takes a file of the same
+        // size and time as the one it read for unchanged.
+        ASSERT_TRUE(file.flush());
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)).addSecs(++written),
                                      QFileDevice::FileModificationTime));
     }
